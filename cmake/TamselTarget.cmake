@@ -1,0 +1,18 @@
+# Per-target defaults, so no directory-wide flags leak between layers.
+function(tamsel_target_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(TAMSEL_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# One GoogleTest executable per layer, discovered by CTest.
+function(tamsel_add_test_executable target)
+  add_executable(${target} ${ARGN})
+  tamsel_target_defaults(${target})
+  target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/field.h"
+#include "app/ports.h"
+#include "app/run_parameters.h"
+#include "app/startup_flags.h"
+#include "engine/backup_stats.h"
+#include "engine/event_queue.h"
+#include "schedule/plan_form.h"
+#include "settings/login_start.h"
+#include "settings/settings_form.h"
+
+namespace tamsel {
+
+// The window title: the product name, two blanks, the publisher's web address.
+extern const std::string APP_TITLE;
+
+// What the app is given at construction.
+struct AppPorts {
+    Clock& clock;
+    Loop& loop;
+    Shell& shell;
+    Tray& tray;
+    LoginStart& login_start;
+    std::vector<std::string> args;        // process arguments after the executable's name
+    std::filesystem::path config_path;    // the settings file
+    WorkerFactory worker_factory = engine_worker_factory();
+};
+
+// The application object: form fields, state fields and every operation of the window's logic.
+// Runs on the UI thread only; it reaches the world only through its ports.
+class App {
+public:
+    explicit App(AppPorts ports);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Form fields, in the order they are created.
+    Field<std::string> src_var{""};
+    Field<std::string> dst_var{""};
+    Field<std::string> compare_mode_var{"mtime"};
+    Field<std::string> mode_var{"mirror"};
+    Field<bool> enable_sched_var{false};
+    Field<bool> hidden_run_var{true};
+    Field<bool> tray_notify_var{true};
+    Field<bool> enable_interval_var{false};
+    Field<std::string> interval_var{"00:30:00"};
+    Field<bool> enable_delay_var{false};
+    Field<std::string> delay_var{"00:00:10"};
+    Field<std::string> check_interval_var{"3"};
+    Field<bool> autostart_var{false};
+    Field<std::string> status_var{"待机中"};
+    Field<std::string> current_step_var{"暂无任务"};
+    Field<std::string> next_run_var{"未启用自动计划"};
+    Field<std::string> last_result_var{"暂无"};
+    Field<std::string> last_skip_reason_var{"无"};
+    Field<std::string> plan_summary_var{"未启用自动计划"};
+    Field<std::string> progress_detail_var{"已处理 0 / 0"};
+    Field<int> progress_var{0};
+    std::array<Field<bool>, 7> day_vars{};
+    std::array<Field<bool>, 3> time_enable_vars{};
+    std::array<Field<std::string>, 3> time_vars{Field<std::string>{"23:00"}, Field<std::string>{"00:00"},
+                                                Field<std::string>{"00:00"}};
+    // Enablement of "开始备份" and "停止当前任务".
+    Field<bool> start_enabled{true};
+    Field<bool> stop_enabled{false};
+
+    // State fields.
+    std::shared_ptr<EventQueue> event_queue;
+    std::unique_ptr<Worker> worker;
+    std::set<std::string> _scheduled_today;
+    std::optional<double> _last_interval_trigger_ts;
+    std::optional<TimerId> _pending_trigger_after_id;
+    std::optional<std::string> _pending_trigger_source;
+    bool _tray_notified_once = false;
+    bool tray_icon = false;  // the icon exists
+    bool tray_available = false;
+    bool dnd_available = false;
+    StartupFlags _startup_flags;
+
+    // Event pump and results.
+    void append_log(const std::string& text);
+    void _poll_events();
+    void on_progress(std::int64_t current, std::int64_t total, const std::string& rel_path);
+    void on_stats(const BackupStats& stat);
+    void on_finished(bool ok);
+
+    // Run requests and running state.
+    RunParameters _collect_config() const;
+    std::string _build_logfile_path(const std::string& backup_root) const;
+    void _set_skip_reason(const std::string& text);
+    void _set_current_step(const std::string& text);
+    void _set_running_state(bool running);
+    void start_backup_manual();
+    static std::string _trigger_source_text(const std::string& trigger_source);
+    void _start_worker(const std::string& src, const std::string& dst, const std::string& compare_mode,
+                       const std::string& mode, bool silent, const std::string& trigger_source = "manual");
+    void stop_backup();
+    // A run counts as in progress until the window has handled its "finished".
+    bool run_in_progress() const;
+
+    // Triggered runs and the start delay.
+    void start_backup_scheduled(const std::string& trigger_source = "schedule");
+    void _schedule_delayed_start(std::int64_t delay_seconds, const std::string& trigger_source);
+    void _run_pending_trigger();
+    void _cancel_pending_trigger(bool clear_log = true);
+
+    // Time texts (delegating to the free validators).
+    std::string _validate_time_text(const std::string& text) const;
+    std::string _validate_interval_text(const std::string& text) const;
+    std::string _validate_delay_text(const std::string& text) const;
+    std::string _validate_check_interval_text(const std::string& text) const;
+
+    // Schedule checks.
+    void _schedule_tick();
+    void _check_schedule();
+    void _check_daily_times();
+    void _check_interval_plan();
+
+    // Plan summary and next-run text.
+    void _refresh_plan_summary();
+    std::string _calculate_next_run_text() const;
+
+    // Settings file.
+    void _load_config();
+    void _save_config(bool show_log = true);
+
+    // Launch flags and login start.
+    StartupFlags _parse_startup_flags() const;
+    void _apply_startup_behavior();
+    void _run_autostart_launch_task();
+
+    // Tray residency and closing.
+    void _build_optional_tray();
+    bool _ensure_tray_icon();
+    void _tray_show();
+    void _tray_run_now();
+    void _tray_exit();
+    void hide_to_tray();
+    void show_normal();
+    void on_close();
+    void exit_app();
+
+    // Folder choice and drops.
+    void choose_src();
+    void choose_dst();
+    std::optional<std::string> _pick_dir_from_drop(const std::string& raw_data) const;
+    void _on_drop_path(const std::string& raw_data, Field<std::string>& variable, const std::string& label);
+
+    // Whether a worker thread may still be running (exit must not wait for it).
+    bool worker_alive() const;
+
+private:
+    PlanForm plan_form() const;
+    SettingsForm settings_form() const;
+    void apply_settings_form(const SettingsForm& form);
+    void send_balloon(const std::string& text);
+
+    Clock& clock_;
+    Loop& loop_;
+    Shell& shell_;
+    Tray& tray_;
+    LoginStart& login_start_;
+    std::vector<std::string> args_;
+    std::filesystem::path config_path_;
+    WorkerFactory worker_factory_;
+    std::uint64_t current_run_id_ = 0;
+    bool awaiting_finished_ = false;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace tamsel {
+
+// An observable form value. The window binds widgets to it in both directions;
+// listeners hear only real changes, so a widget echoing a value back ends there.
+template <class T>
+class Field {
+public:
+    using Listener = std::function<void(const T&)>;
+
+    explicit Field(T initial = T{}) : value_(std::move(initial)) {}
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    const T& get() const { return value_; }
+
+    void set(T value) {
+        if (value == value_) return;
+        value_ = std::move(value);
+        const auto listeners = listeners_;  // a listener may unsubscribe while being told
+        for (const auto& [id, listener] : listeners) listener(value_);
+    }
+
+    int subscribe(Listener listener) {
+        listeners_.emplace(++last_id_, std::move(listener));
+        return last_id_;
+    }
+    void unsubscribe(int id) { listeners_.erase(id); }
+
+private:
+    T value_;
+    std::map<int, Listener> listeners_;
+    int last_id_ = 0;
+};
+
+}  // namespace tamsel
