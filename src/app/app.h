@@ -153,7 +153,10 @@ public:
     void choose_src();
     void choose_dst();
     std::optional<std::string> _pick_dir_from_drop(const std::string& raw_data) const;
+    // For toolkits that deliver dropped paths as a ready list: the items are only cleaned, not split.
+    std::optional<std::string> pick_dir_from_items(const std::vector<std::string>& items) const;
     void _on_drop_path(const std::string& raw_data, Field<std::string>& variable, const std::string& label);
+    void on_drop_items(const std::vector<std::string>& items, Field<std::string>& variable, const std::string& label);
 
     // Whether a worker thread may still be running (exit must not wait for it).
     bool worker_alive() const;
