@@ -1,0 +1,130 @@
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+
+#include "common/value_error.h"
+#include "schedule/time_texts.h"
+#include "settings/json_nesting.h"
+#include "settings/settings_document.h"
+
+namespace tamsel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The parser itself keeps its own stack, but copying, comparing and printing a value recurse;
+// a settings document never nests deeper than two levels, so a hostile file is refused early.
+constexpr std::size_t MAX_NESTING = 64;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+[[noreturn]] void refuse_member(const std::string& key) {
+    throw ValueError("设置文件中的 " + key + " 无效。");
+}
+
+Json parse_document(std::string_view text) {
+    // The parser would skip a byte-order mark without a word; the file must not carry one.
+    if (text.starts_with(BYTE_ORDER_MARK) || json_nesting_depth(text) > MAX_NESTING) {
+        throw ValueError("设置文件不是有效的 JSON。");
+    }
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) throw ValueError("设置文件不是有效的 JSON。");
+    if (!doc.is_object()) throw ValueError("设置文件的内容不是一个对象。");
+    return doc;
+}
+
+const Json* find_member(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::string read_text(const Json& object, const char* key, const char* fallback) {
+    const Json* value = find_member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->is_string()) refuse_member(key);
+    return value->get<std::string>();
+}
+
+bool read_switch(const Json& object, const char* key, bool fallback) {
+    const Json* value = find_member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->is_boolean()) refuse_member(key);
+    return value->get<bool>();
+}
+
+const Json& read_list(const Json& object, const char* key) {
+    static const Json empty = Json::array();
+    const Json* value = find_member(object, key);
+    if (value == nullptr) return empty;
+    if (!value->is_array()) refuse_member(key);
+    return *value;
+}
+
+const Json& read_schedule(const Json& doc) {
+    static const Json empty = Json::object();
+    const Json* value = find_member(doc, "schedule");
+    if (value == nullptr) return empty;
+    if (!value->is_object()) refuse_member("schedule");
+    return *value;
+}
+
+// A weekday is selected when the list holds a number equal to its index.
+bool lists_weekday(const Json& days, int index) {
+    for (const Json& element : days) {
+        if (element.is_number() && element.get<double>() == index) return true;
+    }
+    return false;
+}
+
+void read_slots(const Json& schedule, SettingsForm& form) {
+    const Json& times = read_list(schedule, "times");
+    for (std::size_t slot = 0; slot < form.times.size(); ++slot) {
+        if (slot < times.size()) {
+            if (!times[slot].is_string()) refuse_member("times");
+            form.times[slot] = times[slot].get<std::string>();
+        }
+        // Looked at only now: slot 1's time is taken before a broken switch list stops the load.
+        const Json& enables = read_list(schedule, "enables");
+        if (slot < enables.size() && !enables[slot].is_boolean()) refuse_member("enables");
+        form.enables[slot] = slot < enables.size() && enables[slot].get<bool>();
+    }
+}
+
+// The check interval as text: a string as it is, anything else as JSON writes it,
+// so 5.0, true and null reach the validator in a form it refuses.
+std::string check_interval_text(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+void read_plan(const Json& schedule, SettingsForm& form) {
+    form.sched_enabled = read_switch(schedule, "enabled", false);
+    const Json& days = read_list(schedule, "days");
+    for (std::size_t day = 0; day < form.days.size(); ++day) {
+        form.days[day] = lists_weekday(days, static_cast<int>(day));
+    }
+    read_slots(schedule, form);
+    form.interval_enabled = read_switch(schedule, "interval_enabled", false);
+    form.interval_text = read_text(schedule, "interval_text", "00:30:00");
+    form.delay_enabled = read_switch(schedule, "delay_enabled", false);
+    form.delay_text = read_text(schedule, "delay_text", "00:00:10");
+    const Json* check_interval = find_member(schedule, "check_interval_seconds");
+    form.check_interval =
+        check_interval == nullptr ? "3" : validate_check_interval_text(check_interval_text(*check_interval));
+    form.hidden_run = read_switch(schedule, "hidden_run", true);
+    form.tray_notify = read_switch(schedule, "tray_notify", true);
+}
+
+}  // namespace
+
+void read_settings_document(std::string_view text, SettingsForm& form) {
+    const Json doc = parse_document(text);
+    form.src_dir = read_text(doc, "src_dir", "");
+    form.backup_root = read_text(doc, "backup_root", "");
+    form.mode = read_text(doc, "mode", "mirror");
+    form.compare_mode = read_text(doc, "compare_mode", "mtime");
+    read_plan(read_schedule(doc), form);
+    form.autostart = read_switch(doc, "autostart", false);
+}
+
+}  // namespace tamsel

@@ -1,0 +1,100 @@
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "common/text_line_end.h"
+#include "common/value_error.h"
+#include "schedule/time_texts.h"
+#include "settings/settings_document.h"
+#include "settings/white_space_trim.h"
+
+namespace tamsel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The check interval goes into the file as a number; a normal form too long for one is refused.
+std::uint64_t check_interval_number(const std::string& text) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        throw ValueError("检查间隔无效：" + text + "，请填写正整数秒数。");
+    }
+    return number;
+}
+
+template <typename T, std::size_t N>
+Json json_array(const std::array<T, N>& values) {
+    Json array = Json::array();
+    for (const T& value : values) array.push_back(value);
+    return array;
+}
+
+Json selected_days(const std::array<bool, 7>& days) {
+    Json array = Json::array();
+    for (std::size_t day = 0; day < days.size(); ++day) {
+        if (days[day]) array.push_back(day);
+    }
+    return array;
+}
+
+Json schedule_member(const SettingsForm& form) {
+    Json schedule = Json::object();
+    schedule["enabled"] = form.sched_enabled;
+    schedule["days"] = selected_days(form.days);
+    schedule["times"] = json_array(form.times);
+    schedule["enables"] = json_array(form.enables);
+    schedule["interval_enabled"] = form.interval_enabled;
+    schedule["interval_text"] = form.interval_text;
+    schedule["delay_enabled"] = form.delay_enabled;
+    schedule["delay_text"] = form.delay_text;
+    schedule["check_interval_seconds"] = check_interval_number(form.check_interval);
+    schedule["hidden_run"] = form.hidden_run;
+    schedule["tray_notify"] = form.tray_notify;
+    return schedule;
+}
+
+std::string with_platform_line_ends(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') {
+            result += TEXT_LINE_END;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+SettingsForm normalise_for_save(const SettingsForm& form) {
+    SettingsForm normalised = form;
+    normalised.src_dir = settings_detail::trim_white_space(form.src_dir);
+    normalised.backup_root = settings_detail::trim_white_space(form.backup_root);
+    for (std::string& time : normalised.times) time = validate_time_text(time);
+    normalised.interval_text = validate_interval_text(form.interval_text);
+    normalised.delay_text = validate_delay_text(form.delay_text);
+    normalised.check_interval = validate_check_interval_text(form.check_interval);
+    return normalised;
+}
+
+std::string render_settings_document(const SettingsForm& normalised) {
+    Json doc = Json::object();
+    doc["src_dir"] = normalised.src_dir;
+    doc["backup_root"] = normalised.backup_root;
+    doc["compare_mode"] = normalised.compare_mode;
+    doc["mode"] = normalised.mode;
+    doc["plan"] = normalised.mode == "mirror" ? "B" : "A-lite";
+    doc["schedule"] = schedule_member(normalised);
+    doc["autostart"] = normalised.autostart;
+    // Raw newlines can only be layout here: inside strings the writer escapes them.
+    return with_platform_line_ends(doc.dump(2, ' ', false));
+}
+
+}  // namespace tamsel
