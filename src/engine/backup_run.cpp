@@ -1,0 +1,250 @@
+#include "engine/backup_run.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "common/local_time.h"
+#include "common/path_text.h"
+#include "common/text_line_end.h"
+#include "engine/compare_changed.h"
+#include "engine/file_helpers.h"
+#include "engine/run_log.h"
+#include "engine/safe_copy.h"
+#include "engine/walk_files.h"
+
+namespace fs = std::filesystem;
+
+namespace tamsel {
+
+namespace {
+
+constexpr const char* TIMESTAMP_FORMAT = "%Y-%m-%d %H:%M:%S";
+constexpr const char* RUN_DATE_FORMAT = "%Y-%m-%d";
+
+struct SourceFile {
+    fs::path path;
+    fs::path rel;
+};
+
+std::string display(const fs::path& path) { return utf8_from_path(fs::path(path).make_preferred()); }
+
+// A leftover of an interrupted copy is removed on sight and never counts as a file.
+bool discard_if_partial(const fs::path& path) {
+    if (!is_partial_copy_name(path.filename())) return false;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return true;
+}
+
+class BackupRun {
+public:
+    BackupRun(const RunSetup& setup, EventQueue& queue, std::uint64_t run_id, const std::atomic<bool>& stop)
+        : setup_(setup), queue_(queue), run_id_(run_id), stop_(stop) {}
+
+    void run() {
+        const auto start = setup_.now();
+        start_text_ = format_local_time(start, TIMESTAMP_FORMAT);
+        const std::string run_date = format_local_time(start, RUN_DATE_FORMAT);
+        mirror_dir_ = setup_.backup_root / "mirror";
+        archive_changed_ = setup_.backup_root / "archive" / "changed" / run_date;
+        archive_deleted_ = setup_.backup_root / "archive" / "deleted" / run_date;
+        try {
+            run_steps();
+        } catch (...) {
+            writelog("❌ 未处理异常：\n" + human_exc());
+            emit("stats", counters());
+            emit("finished", false);
+        }
+    }
+
+private:
+    bool mirror_mode() const { return setup_.mode == "mirror"; }
+    fs::path area() const { return mirror_mode() ? mirror_dir_ : setup_.backup_root / "new_only"; }
+
+    void emit(std::string kind, EventPayload payload = std::monostate{}) {
+        queue_.put(WorkerEvent{std::move(kind), std::move(payload), run_id_});
+    }
+
+    void emit_phase(const std::string& text) { emit("phase", text); }
+
+    void writelog(const std::string& text) {
+        emit("log", text);
+        if (!setup_.log_file) return;
+        const std::string ts = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
+        append_run_log_entry(*setup_.log_file, run_log_entry(ts, text, TEXT_LINE_END));
+    }
+
+    void end(const std::string& last_line, bool finished) {
+        writelog(last_line);
+        emit("finished", finished);
+    }
+
+    bool stop_noticed() {
+        if (!stop_) return false;
+        end("⛔ 用户中断。", false);
+        return true;
+    }
+
+    BackupStats counters() const {
+        BackupStats stats;
+        stats.total = total_;
+        stats.new_ = count_new_;
+        stats.update = count_update_;
+        stats.skip = count_skip_;
+        stats.deleted = count_deleted_;
+        stats.errors = count_errors_;
+        return stats;
+    }
+
+    void run_steps() {
+        const fs::path& src = setup_.src_dir;
+        const fs::path& root = setup_.backup_root;
+        if (!fs::exists(src)) return end("❌ 源目录不存在：" + display(src), false);
+        if (!fs::exists(root)) {
+            writelog("ℹ️ 备份根目录不存在，已创建：" + display(root));
+            fs::create_directories(root);
+        }
+        if (is_parent_or_same(src, root) || is_parent_or_same(root, src)) {
+            return end("❌ 源目录与备份根目录存在包含关系，已停止。请重新选择。", false);
+        }
+        if (mirror_mode()) fs::create_directories(mirror_dir_);
+
+        scan();
+        if (total_ == 0) return end("ℹ️ 源目录为空，无需备份。", true);
+
+        emit_phase("正在检查并复制文件");
+        writelog("开始备份：" + display(src) + " → " + display(root));
+        writelog(std::string("模式：") + (mirror_mode() ? "镜像 + 回收档" : "仅新增") + "；变化判断：" +
+                 (setup_.compare_mode == "hash" ? "哈希校验" : "修改时间+大小"));
+        writelog("本次共需检查文件数：" + std::to_string(total_));
+        if (!copy_pass()) return;
+        if (mirror_mode()) {
+            if (!deletion_pass()) return;
+        } else {
+            walk_files(area(), [](const fs::path& path, const fs::path&) { discard_if_partial(path); });
+        }
+        summary();
+    }
+
+    void scan() {
+        emit_phase("正在扫描源目录");
+        walk_files(setup_.src_dir, [this](const fs::path& path, const fs::path& rel) {
+            if (is_partial_copy_name(path.filename())) return;
+            source_set_.insert(utf8_from_path(rel));
+            source_files_.push_back(SourceFile{path, rel});
+        });
+        total_ = static_cast<std::int64_t>(source_files_.size());
+    }
+
+    // False when a stop ended the run.
+    bool copy_pass() {
+        for (const SourceFile& file : source_files_) {
+            if (stop_noticed()) return false;
+            try {
+                copy_one(file);
+            } catch (const std::exception& e) {
+                ++count_errors_;
+                writelog("⚠️ 出错：" + display(file.rel) + " -> " + e.what());
+            }
+        }
+        return true;
+    }
+
+    void copy_one(const SourceFile& file) {
+        const fs::path target = area() / file.rel;
+        fs::create_directories(target.parent_path());
+        if (!fs::exists(target)) {
+            copy_file_safely(file.path, target);
+            ++count_new_;
+            writelog("➕ 新建：" + display(file.rel));
+        } else if (mirror_mode() && compare_changed(file.path, target, setup_.compare_mode)) {
+            const fs::path archive_path = archive_changed_ / file.rel;
+            fs::create_directories(archive_path.parent_path());
+            replace_file_safely(file.path, target, ensure_unique_path(archive_path));
+            ++count_update_;
+            writelog("✏️ 更新：" + display(file.rel));
+        } else {
+            ++count_skip_;
+        }
+        ++done_;
+        emit("progress", ProgressInfo{done_, total_, display(file.rel)});
+    }
+
+    // False when a stop ended the run.
+    bool deletion_pass() {
+        emit_phase("正在检查源端删除并整理回收档");
+        std::vector<std::string> only_in_mirror;
+        walk_files(mirror_dir_, [&](const fs::path& path, const fs::path& rel) {
+            if (discard_if_partial(path)) return;
+            std::string text = utf8_from_path(rel);
+            if (!source_set_.contains(text)) only_in_mirror.push_back(std::move(text));
+        });
+        // UTF-8 byte order is code point order.
+        std::sort(only_in_mirror.begin(), only_in_mirror.end());
+        if (!only_in_mirror.empty()) {
+            writelog("检测到源端已删除的文件数：" + std::to_string(only_in_mirror.size()) + "，将迁移到回收档。");
+        }
+        for (const std::string& rel_text : only_in_mirror) {
+            if (stop_noticed()) return false;
+            archive_deleted(path_from_utf8(rel_text));
+        }
+        prune_empty_folders(mirror_dir_);
+        return true;
+    }
+
+    void archive_deleted(const fs::path& rel) {
+        try {
+            const fs::path target = archive_deleted_ / rel;
+            fs::create_directories(target.parent_path());
+            move_file(mirror_dir_ / rel, ensure_unique_path(target));
+            ++count_deleted_;
+            writelog("🗑️ 删除并归档：" + display(rel));
+        } catch (const std::exception& e) {
+            ++count_errors_;
+            writelog("⚠️ 删除归档失败：" + display(rel) + " -> " + e.what());
+        }
+    }
+
+    void summary() {
+        emit_phase("正在生成结果摘要");
+        writelog("✅ 备份完成。");
+        BackupStats stats = counters();
+        stats.start = start_text_;
+        stats.end = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
+        stats.mode = setup_.mode;
+        stats.compare_mode = setup_.compare_mode;
+        emit("stats", stats);
+        emit("finished", true);
+    }
+
+    const RunSetup& setup_;
+    EventQueue& queue_;
+    const std::uint64_t run_id_;
+    const std::atomic<bool>& stop_;
+
+    std::string start_text_;
+    fs::path mirror_dir_;
+    fs::path archive_changed_;
+    fs::path archive_deleted_;
+    std::vector<SourceFile> source_files_;
+    std::unordered_set<std::string> source_set_;
+    std::int64_t total_ = 0;
+    std::int64_t done_ = 0;
+    std::int64_t count_new_ = 0;
+    std::int64_t count_update_ = 0;
+    std::int64_t count_skip_ = 0;
+    std::int64_t count_deleted_ = 0;
+    std::int64_t count_errors_ = 0;
+};
+
+}  // namespace
+
+void run_backup(const RunSetup& setup, EventQueue& queue, std::uint64_t run_id, const std::atomic<bool>& stop) {
+    BackupRun(setup, queue, run_id, stop).run();
+}
+
+}  // namespace tamsel

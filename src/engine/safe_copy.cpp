@@ -1,0 +1,78 @@
+#include "engine/safe_copy.h"
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "common/path_text.h"
+#include "engine/platform_files.h"
+
+namespace fs = std::filesystem;
+
+namespace tamsel {
+
+namespace {
+
+constexpr std::string_view PARTIAL_PREFIX = ".tamsel-partial-";
+constexpr std::string_view PARTIAL_SUFFIX = ".tmp";
+
+fs::path partial_copy_path(const fs::path& target) {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string name(PARTIAL_PREFIX);
+    std::uint64_t bits = generator();
+    for (int i = 0; i < 16; ++i, bits >>= 4) name.push_back(digits[bits & 0x0f]);
+    name += PARTIAL_SUFFIX;
+    return target.parent_path() / name;
+}
+
+// Runs `steps` with a fresh temporary name beside `target`; the temporary file
+// goes again when any step fails.
+template <typename Steps>
+void with_partial_copy(const fs::path& target, Steps&& steps) {
+    const fs::path partial = partial_copy_path(target);
+    try {
+        steps(partial);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw;
+    }
+}
+
+}  // namespace
+
+bool is_partial_copy_name(const fs::path& file_name) {
+    const std::string name = utf8_from_path(file_name);
+    return name.size() > PARTIAL_PREFIX.size() + PARTIAL_SUFFIX.size() && name.starts_with(PARTIAL_PREFIX) &&
+           name.ends_with(PARTIAL_SUFFIX);
+}
+
+void copy_file_safely(const fs::path& src, const fs::path& target) {
+    with_partial_copy(target, [&](const fs::path& partial) {
+        platform::copy_to_new_file(src, partial);
+        fs::rename(partial, target);
+    });
+}
+
+void replace_file_safely(const fs::path& src, const fs::path& target, const fs::path& archive_path) {
+    with_partial_copy(target, [&](const fs::path& partial) {
+        platform::copy_to_new_file(src, partial);
+        move_file(target, archive_path);
+        fs::rename(partial, target);
+    });
+}
+
+void move_file(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        copy_file_safely(from, to);
+        fs::remove(from);
+    } else if (ec) {
+        throw fs::filesystem_error("cannot move the file", from, to, ec);
+    }
+}
+
+}  // namespace tamsel

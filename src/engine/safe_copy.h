@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tamsel {
+
+// Every copy is written under a temporary name beside its target and renamed into
+// place only when whole, so an interrupted run never leaves a partial file under a
+// final name. The temporary names look like ".tamsel-partial-<16 hex digits>.tmp";
+// leftovers are recognised by that pattern, never treated as backed-up files, and
+// removed by the next run.
+bool is_partial_copy_name(const std::filesystem::path& file_name);
+
+// Copies `src` to `target` (nothing may exist there) with its permission bits and times.
+void copy_file_safely(const std::filesystem::path& src, const std::filesystem::path& target);
+
+// Writes the new version of `src` beside `target` first, then moves the old `target`
+// to `archive_path`, then renames the new version into place: when the copy fails,
+// the old backup copy stays where it was.
+void replace_file_safely(const std::filesystem::path& src, const std::filesystem::path& target,
+                         const std::filesystem::path& archive_path);
+
+// Renames `from` to `to` (a free path); across devices, copies safely and removes `from`.
+void move_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace tamsel
