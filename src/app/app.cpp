@@ -1,0 +1,115 @@
+#include "app/app.h"
+
+#include "schedule/time_texts.h"
+
+#ifndef TAMSEL_PUBLISHER_URL
+#define TAMSEL_PUBLISHER_URL "https://tamsel.example.org"
+#endif
+
+namespace tamsel {
+
+const std::string APP_TITLE = std::string("Quorrin增量文件自动备份工具") + "  " + TAMSEL_PUBLISHER_URL;
+
+namespace {
+constexpr int POLL_INTERVAL_MS = 150;
+}
+
+App::App(AppPorts ports)
+    : event_queue(std::make_shared<EventQueue>()),
+      clock_(ports.clock),
+      loop_(ports.loop),
+      shell_(ports.shell),
+      tray_(ports.tray),
+      login_start_(ports.login_start),
+      args_(std::move(ports.args)),
+      config_path_(std::move(ports.config_path)),
+      worker_factory_(std::move(ports.worker_factory)) {
+    shell_.configure_window(APP_TITLE, 980, 880, 840, 620);
+    shell_.init_style();
+    // The form fields already hold their defaults (member initialisers), so widgets bind to them here.
+    shell_.build_ui(*this);
+    _build_optional_tray();
+    try {
+        dnd_available = shell_.build_optional_dnd(*this);
+    } catch (...) {
+        dnd_available = false;
+    }
+    _startup_flags = _parse_startup_flags();
+    _load_config();
+    _refresh_plan_summary();
+    _apply_startup_behavior();
+    _poll_events();
+    _schedule_tick();
+}
+
+void App::append_log(const std::string&) {}
+
+void App::_poll_events() {
+    while (auto event = event_queue->try_pop()) {
+        // A previous run's late events must not touch the current run's window state.
+        if (event->run_id != current_run_id_) continue;
+        const auto& payload = event->payload;
+        if (event->kind == "log") {
+            if (const auto* text = std::get_if<std::string>(&payload)) append_log(*text);
+        } else if (event->kind == "progress") {
+            if (const auto* info = std::get_if<ProgressInfo>(&payload)) {
+                on_progress(info->current, info->total, info->rel_path);
+            }
+        } else if (event->kind == "stats") {
+            if (const auto* stats = std::get_if<BackupStats>(&payload)) on_stats(*stats);
+        } else if (event->kind == "phase") {
+            if (const auto* text = std::get_if<std::string>(&payload)) _set_current_step(*text);
+        } else if (event->kind == "finished") {
+            if (const auto* ok = std::get_if<bool>(&payload)) on_finished(*ok);
+        }
+    }
+    loop_.after(POLL_INTERVAL_MS, [this] { _poll_events(); });
+}
+
+void App::on_progress(std::int64_t current, std::int64_t total, const std::string& rel_path) {
+    const int percent = total != 0 ? static_cast<int>(static_cast<double>(current) * 100.0 / static_cast<double>(total)) : 0;
+    progress_var.set(percent);
+    std::string detail = "已处理 " + std::to_string(current) + " / " + std::to_string(total);
+    if (!rel_path.empty()) detail += "｜当前文件：" + rel_path;
+    progress_detail_var.set(detail);
+}
+
+void App::on_stats(const BackupStats& stat) {
+    const std::string head =
+        stat.errors == 0 ? "备份完成" : "备份完成，但有 " + std::to_string(stat.errors) + " 个错误";
+    last_result_var.set(head + "｜新建 " + std::to_string(stat.new_) + "｜更新 " + std::to_string(stat.update) +
+                        "｜删除 " + std::to_string(stat.deleted) + "｜跳过 " + std::to_string(stat.skip));
+    send_balloon("自动备份完成：新" + std::to_string(stat.new_) + " 更" + std::to_string(stat.update) + " 删" +
+                 std::to_string(stat.deleted) + " 错" + std::to_string(stat.errors));
+}
+
+void App::on_finished(bool ok) {
+    awaiting_finished_ = false;
+    _set_running_state(false);
+    if (last_result_var.get() == "暂无") {
+        last_result_var.set(ok ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志");
+    }
+    send_balloon(std::string("自动备份已完成") + (ok ? "✅" : "⚠️"));
+}
+
+// Result balloons need the switch on and an icon that exists; a failed balloon is ignored.
+void App::send_balloon(const std::string& text) {
+    if (!tray_notify_var.get() || !tray_available || !tray_icon) return;
+    try {
+        tray_.balloon(text, APP_TITLE);
+    } catch (...) {
+    }
+}
+
+std::string App::_validate_time_text(const std::string& text) const { return validate_time_text(text); }
+std::string App::_validate_interval_text(const std::string& text) const { return validate_interval_text(text); }
+std::string App::_validate_delay_text(const std::string& text) const { return validate_delay_text(text); }
+std::string App::_validate_check_interval_text(const std::string& text) const {
+    return validate_check_interval_text(text);
+}
+
+bool App::worker_alive() const { return worker && worker->is_alive(); }
+
+bool App::run_in_progress() const { return worker_alive() || awaiting_finished_; }
+
+}  // namespace tamsel

@@ -13,7 +13,8 @@ class Field {
 public:
     using Listener = std::function<void(const T&)>;
 
-    explicit Field(T initial = T{}) : value_(std::move(initial)) {}
+    Field() = default;
+    explicit Field(T initial) : value_(std::move(initial)) {}
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
@@ -33,7 +34,7 @@ public:
     void unsubscribe(int id) { listeners_.erase(id); }
 
 private:
-    T value_;
+    T value_{};
     std::map<int, Listener> listeners_;
     int last_id_ = 0;
 };

@@ -1,0 +1,31 @@
+#include "app/ports.h"
+
+#include "engine/backup_worker.h"
+
+namespace tamsel {
+
+namespace {
+
+class EngineWorker final : public Worker {
+public:
+    EngineWorker(const WorkerRequest& request, std::shared_ptr<EventQueue> queue)
+        : worker_(request.src, request.dst, request.compare_mode, request.mode, std::move(queue),
+                  request.log_file) {}
+    void start() override { worker_.start(); }
+    bool is_alive() const override { return worker_.is_alive(); }
+    void stop() override { worker_.stop(); }
+    std::uint64_t run_id() const override { return worker_.run_id(); }
+
+private:
+    BackupWorker worker_;
+};
+
+}  // namespace
+
+WorkerFactory engine_worker_factory() {
+    return [](const WorkerRequest& request, std::shared_ptr<EventQueue> queue) -> std::unique_ptr<Worker> {
+        return std::make_unique<EngineWorker>(request, std::move(queue));
+    };
+}
+
+}  // namespace tamsel

@@ -1,0 +1,103 @@
+#include "app/app.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "settings/atomic_file.h"
+#include "settings/settings_document.h"
+
+namespace tamsel {
+
+namespace {
+
+std::string read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open the settings file");
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+// Loading never reports anything and never stops the caller; the first failure ends it,
+// keeping what was loaded before it.
+void App::_load_config() {
+    try {
+        if (!std::filesystem::exists(config_path_)) {
+            _refresh_plan_summary();
+            return;
+        }
+        SettingsForm form = settings_form();
+        try {
+            read_settings_document(read_whole_file(config_path_), form);
+        } catch (...) {
+            apply_settings_form(form);
+            return;
+        }
+        apply_settings_form(form);
+        if (login_start_.available()) autostart_var.set(login_start_.read().first);
+        _refresh_plan_summary();
+    } catch (...) {
+    }
+}
+
+// Saving never reports anything and never stops the caller; a rejected field writes nothing.
+void App::_save_config(bool /*show_log: the message log keeps nothing*/) {
+    try {
+        const SettingsForm normalised = normalise_for_save(settings_form());
+        interval_var.set(normalised.interval_text);
+        delay_var.set(normalised.delay_text);
+        check_interval_var.set(normalised.check_interval);
+        if (login_start_.available()) login_start_.set(autostart_var.get());
+        write_file_atomically(config_path_, render_settings_document(normalised));
+        _refresh_plan_summary();
+    } catch (...) {
+    }
+}
+
+SettingsForm App::settings_form() const {
+    SettingsForm form;
+    form.src_dir = src_var.get();
+    form.backup_root = dst_var.get();
+    form.compare_mode = compare_mode_var.get();
+    form.mode = mode_var.get();
+    form.sched_enabled = enable_sched_var.get();
+    for (std::size_t day = 0; day < form.days.size(); ++day) form.days[day] = day_vars[day].get();
+    for (std::size_t slot = 0; slot < form.times.size(); ++slot) {
+        form.times[slot] = time_vars[slot].get();
+        form.enables[slot] = time_enable_vars[slot].get();
+    }
+    form.interval_enabled = enable_interval_var.get();
+    form.interval_text = interval_var.get();
+    form.delay_enabled = enable_delay_var.get();
+    form.delay_text = delay_var.get();
+    form.check_interval = check_interval_var.get();
+    form.hidden_run = hidden_run_var.get();
+    form.tray_notify = tray_notify_var.get();
+    form.autostart = autostart_var.get();
+    return form;
+}
+
+void App::apply_settings_form(const SettingsForm& form) {
+    src_var.set(form.src_dir);
+    dst_var.set(form.backup_root);
+    compare_mode_var.set(form.compare_mode);
+    mode_var.set(form.mode);
+    enable_sched_var.set(form.sched_enabled);
+    for (std::size_t day = 0; day < form.days.size(); ++day) day_vars[day].set(form.days[day]);
+    for (std::size_t slot = 0; slot < form.times.size(); ++slot) {
+        time_vars[slot].set(form.times[slot]);
+        time_enable_vars[slot].set(form.enables[slot]);
+    }
+    enable_interval_var.set(form.interval_enabled);
+    interval_var.set(form.interval_text);
+    enable_delay_var.set(form.delay_enabled);
+    delay_var.set(form.delay_text);
+    check_interval_var.set(form.check_interval);
+    hidden_run_var.set(form.hidden_run);
+    tray_notify_var.set(form.tray_notify);
+    autostart_var.set(form.autostart);
+}
+
+}  // namespace tamsel
