@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_fakes.h"
+#include "tree_fixture.h"
+
+namespace tamsel::testing {
+
+// A temp HOME, a fixed time zone, the fakes, and an App built on demand (its constructor runs
+// the first pump pass and the first schedule tick, so tests set the clock and files first).
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() : home_env_("HOME", home_.path().string()), tz_env_("TZ", "Asia/Shanghai") {
+        tzset();
+        rig_.clock.set(local_time(2026, 12, 14, 9, 0, 30));  // a Monday
+    }
+    ~AppTest() override { tzset(); }
+
+    App& make_app(std::vector<std::string> args = {}) {
+        rig_.args = std::move(args);
+        app_ = std::make_unique<App>(rig_.ports());
+        return *app_;
+    }
+    App& app() { return *app_; }
+
+    // Valid folders in the form, so run requests pass validation.
+    void fill_valid_paths() {
+        make_tree(home_ / "src", {{"a.txt", "a"}});
+        app().src_var.set((home_ / "src").string());
+        app().dst_var.set((home_ / "dst").string());
+    }
+
+    std::string config_text() const { return read_file(rig_.config_path); }
+
+    TempDir home_;
+    ScopedEnv home_env_;
+    ScopedEnv tz_env_;
+    AppRig rig_{home_ / ".tamsel_backup_config.json"};
+    std::unique_ptr<App> app_;
+};
+
+}  // namespace tamsel::testing

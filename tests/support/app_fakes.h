@@ -1,0 +1,176 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app.h"
+#include "app/ports.h"
+#include "settings/login_start.h"
+
+namespace tamsel::testing {
+
+// A settable wall clock.
+class FakeClock : public Clock {
+public:
+    std::chrono::system_clock::time_point now() const override { return now_; }
+    void set(std::chrono::system_clock::time_point moment) { now_ = moment; }
+    void advance(std::chrono::milliseconds step) { now_ += step; }
+
+private:
+    std::chrono::system_clock::time_point now_{};
+};
+
+// Timers that fire only when the test advances the loop; advancing also moves the clock.
+class FakeLoop : public Loop {
+public:
+    explicit FakeLoop(FakeClock& clock) : clock_(clock) {}
+    TimerId after(int milliseconds, std::function<void()> callback) override;
+    void cancel(TimerId id) override { timers_.erase(id); }
+    // Runs every timer due within `span`, in due order, moving the clock to each due time.
+    void advance(std::chrono::milliseconds span);
+    // Runs the timers due now (zero-delay ones included).
+    void run_due() { advance(std::chrono::milliseconds(0)); }
+    std::size_t pending() const { return timers_.size(); }
+    // Delays of the armed timers, for checks such as "a 3600 s delay arms 3600000 ms".
+    std::vector<int> armed_delays() const;
+
+private:
+    struct Timer {
+        std::int64_t due_ms;
+        int delay_ms;
+        std::function<void()> callback;
+    };
+    FakeClock& clock_;
+    std::int64_t now_ms_ = 0;
+    TimerId next_id_ = 0;
+    std::map<TimerId, Timer> timers_;
+};
+
+// Records what the core asks of the window and answers with scripted values.
+class RecordingShell : public Shell {
+public:
+    void configure_window(const std::string& title, int width, int height, int min_width, int min_height) override;
+    void init_style() override { calls.push_back("init_style"); }
+    void build_ui(App&) override { calls.push_back("build_ui"); }
+    bool build_optional_dnd(App&) override { return dnd_supported; }
+    void show_warning(const std::string& title, const std::string& text) override {
+        warnings.emplace_back(title, text);
+    }
+    bool ask_yes_no(const std::string& title, const std::string& text) override {
+        questions.emplace_back(title, text);
+        return next_answer;
+    }
+    std::string choose_folder(const std::string& title) override {
+        folder_titles.push_back(title);
+        return next_folder;
+    }
+    void withdraw() override { calls.push_back("withdraw"); }
+    void minimise() override { calls.push_back("minimise"); }
+    void show_normal() override { calls.push_back("show_normal"); }
+    void set_stay_on_top(bool on) override { calls.push_back(on ? "stay_on_top" : "stay_on_top_off"); }
+    void destroy() override { calls.push_back("destroy"); }
+
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, std::string>> warnings;
+    std::vector<std::pair<std::string, std::string>> questions;
+    std::vector<std::string> folder_titles;
+    bool dnd_supported = true;
+    bool next_answer = true;
+    std::string next_folder;
+};
+
+class FakeTray : public Tray {
+public:
+    bool load() override { return loadable; }
+    void create_icon(const std::string& title, TrayMenuActions menu) override;
+    void balloon(const std::string& text, const std::string& title) override;
+    void stop() override { ++stops; }
+
+    bool loadable = true;
+    bool icon_fails = false;
+    bool balloon_fails = false;
+    int icons_created = 0;
+    int stops = 0;
+    std::string icon_title;
+    TrayMenuActions actions;
+    std::vector<std::string> balloons;  // texts, in order
+};
+
+class FakeLoginStart : public LoginStart {
+public:
+    bool available() const override { return is_available; }
+    std::pair<bool, std::string> read() const override { return {present, present ? "cmd" : ""}; }
+    void set(bool enable) override;
+
+    bool is_available = false;
+    bool present = false;
+    bool set_fails = false;
+    std::vector<bool> writes;
+};
+
+// A worker the test drives by hand: it is alive until the test ends it, and sends what the test says.
+class ScriptedWorker : public Worker {
+public:
+    ScriptedWorker(WorkerRequest request, std::shared_ptr<EventQueue> queue, std::uint64_t id)
+        : request(std::move(request)), queue_(std::move(queue)), id_(id) {}
+    void start() override { started = alive = true; }
+    bool is_alive() const override { return alive; }
+    void stop() override { stop_requested = true; }
+    std::uint64_t run_id() const override { return id_; }
+
+    void send(std::string kind, EventPayload payload) { queue_->put(WorkerEvent{std::move(kind), std::move(payload), id_}); }
+    // Ends the thread: "finished" goes out and the worker is no longer alive.
+    void finish(bool ok) {
+        send("finished", ok);
+        alive = false;
+    }
+
+    WorkerRequest request;
+    bool started = false;
+    bool alive = false;
+    bool stop_requested = false;
+
+private:
+    std::shared_ptr<EventQueue> queue_;
+    std::uint64_t id_;
+};
+
+// Hands out ScriptedWorkers and keeps a pointer to each for the test.
+class ScriptedWorkers {
+public:
+    WorkerFactory factory();
+    ScriptedWorker& last() { return *made_.back(); }
+    ScriptedWorker& at(std::size_t index) { return *made_.at(index); }
+    std::size_t count() const { return made_.size(); }
+
+private:
+    // Shared, so a test can still drive a worker that the app has already dropped.
+    std::vector<std::shared_ptr<ScriptedWorker>> made_;
+    std::uint64_t next_id_ = 1000;
+};
+
+// Everything an App needs, with the fakes above and a config path in a temp folder.
+struct AppRig {
+    explicit AppRig(std::filesystem::path config_path, std::vector<std::string> args = {});
+    AppPorts ports();
+
+    FakeClock clock;
+    FakeLoop loop{clock};
+    RecordingShell shell;
+    FakeTray tray;
+    FakeLoginStart login_start;
+    ScriptedWorkers workers;
+    std::vector<std::string> args;
+    std::filesystem::path config_path;
+    bool use_real_engine = false;
+};
+
+// A local time in the process time zone.
+std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute, int second = 0);
+
+}  // namespace tamsel::testing
