@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/text_line_end.h"
+#include "common/value_error.h"
+#include "settings/settings_document.h"
+
+namespace tamsel {
+namespace {
+
+// The document text with this platform's line ends.
+std::string lines(const std::string& text) {
+    std::string result;
+    for (const char c : text) {
+        if (c == '\n') {
+            result += TEXT_LINE_END;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string saved(const SettingsForm& form) { return render_settings_document(normalise_for_save(form)); }
+
+TEST(SettingsDocumentSave, WritesTheDocumentOfThePlanFormToTheByte) {
+    SettingsForm form;
+    form.sched_enabled = true;
+    form.days[0] = true;
+    form.days[4] = true;
+    form.enables[0] = true;
+    const std::string expected = R"({
+  "src_dir": "",
+  "backup_root": "",
+  "compare_mode": "mtime",
+  "mode": "mirror",
+  "plan": "B",
+  "schedule": {
+    "enabled": true,
+    "days": [
+      0,
+      4
+    ],
+    "times": [
+      "23:00",
+      "00:00",
+      "00:00"
+    ],
+    "enables": [
+      true,
+      false,
+      false
+    ],
+    "interval_enabled": false,
+    "interval_text": "00:30:00",
+    "delay_enabled": false,
+    "delay_text": "00:00:10",
+    "check_interval_seconds": 3,
+    "hidden_run": true,
+    "tray_notify": true
+  },
+  "autostart": false
+})";
+    EXPECT_EQ(saved(form), lines(expected));
+}
+
+TEST(SettingsDocumentSave, WritesNoWeekdayAsAnEmptyListOnTheKeyLine) {
+    EXPECT_NE(saved(SettingsForm{}).find(lines("    \"days\": [],\n")), std::string::npos);
+}
+
+TEST(SettingsDocumentSave, WritesNormalFormsTrimmedPathsAndTheDerivedPlan) {
+    SettingsForm form;
+    form.src_dir = " \t/home/用户/照片\u3000";
+    form.backup_root = R"(D:\备份\新 建)";
+    form.mode = "new_only";
+    form.times = {"9:5", " 7:00 ", "0:0"};
+    form.interval_text = " 1:2:3 ";
+    form.delay_text = "0:0:0";
+    form.check_interval = " 007 ";
+    const std::string text = saved(form);
+    EXPECT_NE(text.find("\"src_dir\": \"/home/用户/照片\","), std::string::npos);
+    EXPECT_NE(text.find(R"("backup_root": "D:\\备份\\新 建",)"), std::string::npos);
+    EXPECT_NE(text.find("\"plan\": \"A-lite\","), std::string::npos);
+    EXPECT_NE(text.find(lines("      \"09:05\",\n      \"07:00\",\n      \"00:00\"\n")), std::string::npos);
+    EXPECT_NE(text.find("\"interval_text\": \"01:02:03\","), std::string::npos);
+    EXPECT_NE(text.find("\"delay_text\": \"00:00:00\","), std::string::npos);
+    EXPECT_NE(text.find("\"check_interval_seconds\": 7,"), std::string::npos);
+}
+
+TEST(SettingsDocumentSave, NormalisingLeavesTheSwitchesAndTheModeAlone) {
+    SettingsForm form;
+    form.mode = "new_only";
+    form.compare_mode = "hash";
+    form.days = {false, true, false, false, false, false, true};
+    form.enables = {false, true, true};
+    form.hidden_run = false;
+    form.autostart = true;
+    const SettingsForm normalised = normalise_for_save(form);
+    EXPECT_EQ(normalised, form);
+}
+
+TEST(SettingsDocumentSave, ASavedDocumentReadsBackAsTheNormalisedForm) {
+    SettingsForm form;
+    form.src_dir = "C:\\源\\\"引号\"";
+    form.mode = "new_only";
+    form.days = {true, false, true, false, false, false, true};
+    form.times = {"1:2", "3:04", "23:59"};
+    form.enables = {false, true, true};
+    form.interval_enabled = true;
+    form.interval_text = "100:0:0";
+    form.tray_notify = false;
+    form.autostart = true;
+    const SettingsForm normalised = normalise_for_save(form);
+    SettingsForm read_back;
+    read_settings_document(render_settings_document(normalised), read_back);
+    EXPECT_EQ(read_back, normalised);
+}
+
+struct Refusal {
+    const char* name;
+    void (*spoil)(SettingsForm&);
+    const char* message;
+};
+
+class SettingsSaveRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(SettingsSaveRefusal, RefusesWithTheFirstValidatorMessage) {
+    SettingsForm form;
+    GetParam().spoil(form);
+    try {
+        normalise_for_save(form);
+        FAIL() << "accepted";
+    } catch (const ValueError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsSaveRefusal,
+    ::testing::Values(
+        Refusal{"DisabledSlotStillChecked", [](SettingsForm& f) { f.times[2] = "24:00"; },
+                "时间格式无效：24:00，请使用 HH:MM"},
+        Refusal{"DisabledIntervalMustBeAboveZero", [](SettingsForm& f) { f.interval_text = "00:00:00"; },
+                "备份间隔必须大于 00:00:00。"},
+        Refusal{"TimeBeforeInterval",
+                [](SettingsForm& f) {
+                    f.interval_text = "00:00:00";
+                    f.times[1] = "7";
+                },
+                "时间格式无效：7，请使用 HH:MM"},
+        Refusal{"IntervalBeforeDelay",
+                [](SettingsForm& f) {
+                    f.delay_text = "abc";
+                    f.interval_text = "0:60:00";
+                },
+                "间隔格式无效：0:60:00，请使用 HH:MM:SS"},
+        Refusal{"DelayBeforeCheckInterval",
+                [](SettingsForm& f) {
+                    f.check_interval = "0";
+                    f.delay_text = " abc ";
+                },
+                "间隔格式无效：abc，请使用 HH:MM:SS"},
+        Refusal{"CheckIntervalZero", [](SettingsForm& f) { f.check_interval = "0"; }, "检查间隔必须大于 0 秒。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tamsel
