@@ -1,1 +1,43 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "settings/config_path.h"
+#include "settings/login_start.h"
+#include "ui/main_window.h"
+#include "ui/qt_loop.h"
+#include "ui/qt_tray.h"
+#include "ui/system_clock.h"
+#include "ui/tray_picture.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // The window often hides into the tray while a dialog closes; only exit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDesktopFileName("tamsel-backup");
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tamsel::tray_picture())));
+
+    std::vector<std::string> args;
+    for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
+
+    tamsel::SystemClock clock;
+    tamsel::QtLoop loop;
+    tamsel::MainWindow window;
+    tamsel::QtTray tray;
+    const std::unique_ptr<tamsel::LoginStart> login_start = tamsel::make_platform_login_start();
+    tamsel::App app(tamsel::AppPorts{clock, loop, window, tray, *login_start, args, tamsel::CONFIG_PATH()});
+    // After the app: a start-up hide it has already done must not be undone here.
+    window.show_at_start();
+
+    const int code = QApplication::exec();
+    // A backup may still be running on its detached thread; end without waiting for it and
+    // without running destructors it could race.
+    if (app.worker_alive()) std::_Exit(code);
+    return code;
+}

@@ -1,0 +1,133 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/app.h"
+#include "ui/equal_extra_row.h"
+#include "ui/path_drop_filter.h"
+
+namespace tamsel {
+namespace {
+
+constexpr int FONT_POINTS = 10;
+constexpr int OUTER_PAD_X = 14;
+constexpr int OUTER_PAD_Y = 12;
+constexpr int GROUP_GAP = 10;
+constexpr int MIDDLE_GAP = 8;  // on each side of the line between the two middle groups
+
+QString qt_text(const std::string& text) { return QString::fromStdString(text); }
+
+#ifdef Q_OS_WIN
+constexpr const char* NATIVE_STYLE = "windowsvista";
+#else
+constexpr const char* NATIVE_STYLE = "Fusion";
+#endif
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {}
+
+void MainWindow::configure_window(const std::string& title, int width, int height, int min_width, int min_height) {
+    setWindowTitle(qt_text(title));
+    resize(width, height);
+    setMinimumSize(min_width, min_height);
+}
+
+void MainWindow::init_style() {
+    QFont font = QApplication::font();
+    font.setPointSize(FONT_POINTS);
+    QApplication::setFont(font);
+    // A missing style leaves Qt's default in place, silently.
+    if (QStyle* style = QStyleFactory::create(NATIVE_STYLE)) QApplication::setStyle(style);
+}
+
+void MainWindow::build_ui(App& app) {
+    app_ = &app;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(OUTER_PAD_X, OUTER_PAD_Y, OUTER_PAD_X, OUTER_PAD_Y);
+    outer->setSpacing(GROUP_GAP);
+    outer->addWidget(build_path_group(app, this, path_targets_));
+    auto* middle = new EqualExtraRow(2 * MIDDLE_GAP);
+    middle->addWidget(build_rule_group(app, this));
+    middle->addWidget(build_schedule_group(app, this));
+    outer->addLayout(middle);
+    outer->addWidget(build_action_group(app, this));
+    outer->addSpacing(GROUP_GAP);
+    // Extra height stays empty below the last group.
+    outer->addStretch(1);
+}
+
+bool MainWindow::build_optional_dnd(App& app) {
+    for (const PathTarget& target : path_targets_) install_path_drop(target, app);
+    return true;
+}
+
+void MainWindow::show_warning(const std::string& title, const std::string& text) {
+    QMessageBox::warning(this, qt_text(title), qt_text(text));
+}
+
+bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
+    return QMessageBox::question(this, qt_text(title), qt_text(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+std::string MainWindow::choose_folder(const std::string& title) {
+    const QString folder = QFileDialog::getExistingDirectory(this, qt_text(title));
+    return folder.isEmpty() ? std::string() : QDir::toNativeSeparators(folder).toStdString();
+}
+
+void MainWindow::withdraw() {
+    placed_by_app_ = true;
+    hide();
+}
+
+void MainWindow::minimise() {
+    placed_by_app_ = true;
+    showMinimized();
+}
+
+void MainWindow::show_normal() {
+    placed_by_app_ = true;
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::set_stay_on_top(bool on) {
+    // Told to the window system directly: changing the widget's flags would re-create the
+    // window and make it flicker.
+    const Qt::WindowFlags flags = on ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle()) window->setFlags(flags);
+}
+
+void MainWindow::destroy() {
+    placed_by_app_ = true;
+    destroyed_ = true;
+    hide();
+    QCoreApplication::quit();
+}
+
+void MainWindow::show_at_start() {
+    if (!placed_by_app_) show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!destroyed_ && app_ != nullptr) app_->on_close();
+    if (destroyed_) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace tamsel

@@ -1,0 +1,48 @@
+#include "ui/qt_tray.h"
+
+#include <QPixmap>
+
+#include <stdexcept>
+
+#include "ui/tray_picture.h"
+
+namespace tamsel {
+
+bool QtTray::load() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
+    picture_ = QIcon(QPixmap::fromImage(tray_picture()));
+    return !picture_.isNull();
+}
+
+void QtTray::create_icon(const std::string& title, TrayMenuActions actions) {
+    if (picture_.isNull()) throw std::runtime_error("tray picture not loaded");
+    auto menu = std::make_unique<QMenu>();
+    QAction* show = menu->addAction("显示窗口");
+    QObject::connect(show, &QAction::triggered, menu.get(), actions.show);
+    menu->setDefaultAction(show);
+    QObject::connect(menu->addAction("立即备份一次"), &QAction::triggered, menu.get(), actions.run_now);
+    QObject::connect(menu->addAction("退出程序"), &QAction::triggered, menu.get(), actions.exit);
+    auto icon = std::make_unique<QSystemTrayIcon>(picture_);
+    icon->setObjectName("tamsel_backup_tool");
+    icon->setToolTip(QString::fromStdString(title));
+    icon->setContextMenu(menu.get());
+    // Choosing the icon itself runs the default item, "显示窗口".
+    QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
+                     [show = actions.show](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) show();
+                     });
+    icon->show();
+    menu_ = std::move(menu);
+    icon_ = std::move(icon);
+}
+
+void QtTray::balloon(const std::string& text, const std::string& title) {
+    if (!icon_) throw std::runtime_error("no tray icon");
+    icon_->showMessage(QString::fromStdString(title), QString::fromStdString(text), picture_);
+}
+
+void QtTray::stop() {
+    if (icon_) icon_->hide();
+}
+
+}  // namespace tamsel

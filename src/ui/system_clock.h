@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/ports.h"
+
+namespace tamsel {
+
+class SystemClock : public Clock {
+public:
+    std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
+};
+
+}  // namespace tamsel
