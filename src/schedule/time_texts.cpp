@@ -35,7 +35,7 @@ std::optional<std::int64_t> duration_seconds(std::u32string_view text) {
     if (!fields) return std::nullopt;
     const std::int64_t hours = (*fields)[0], minutes = (*fields)[1], seconds = (*fields)[2];
     if (hours < 0 || minutes < 0 || seconds < 0 || minutes > 59 || seconds > 59) return std::nullopt;
-    if (hours > (max - 59 * 60 - 59) / 3600) return std::nullopt;
+    if (hours > (max - minutes * 60 - seconds) / 3600) return std::nullopt;
     return hours * 3600 + minutes * 60 + seconds;
 }
 
