@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "common/value_error.h"
@@ -37,6 +38,9 @@ struct ReadCase {
     // What the read should make of edited_form().
     void (*expect)(SettingsForm&);
 };
+
+// Parameters print as their case name.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsDocumentRead : public ::testing::TestWithParam<ReadCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "common/text_line_end.h"
@@ -122,6 +123,9 @@ struct Refusal {
     void (*spoil)(SettingsForm&);
     const char* message;
 };
+
+// Parameters print as their case name.
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SettingsSaveRefusal : public ::testing::TestWithParam<Refusal> {};
 
