@@ -27,17 +27,34 @@ fs::path partial_copy_path(const fs::path& target) {
     return target.parent_path() / name;
 }
 
+bool names_taken_partial(const fs::filesystem_error& e, const fs::path& partial) {
+    return e.code() == std::errc::file_exists && e.path1() == partial;
+}
+
 // Runs `steps` with a fresh temporary name beside `target`; the temporary file
-// goes again when any step fails.
+// goes again when any step fails. A name that is already taken (a leftover, or a
+// process that forked with the same generator state) is skipped for another one.
 template <typename Steps>
 void with_partial_copy(const fs::path& target, Steps&& steps) {
-    const fs::path partial = partial_copy_path(target);
-    try {
-        steps(partial);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
+    constexpr int ATTEMPTS = 8;
+    for (int attempt = 1;; ++attempt) {
+        const fs::path partial = partial_copy_path(target);
+        try {
+            steps(partial);
+            return;
+        } catch (const fs::filesystem_error& e) {
+            if (names_taken_partial(e, partial)) {
+                if (attempt < ATTEMPTS) continue;
+                throw;  // the file under that name is not ours to remove
+            }
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            throw;
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            throw;
+        }
     }
 }
 

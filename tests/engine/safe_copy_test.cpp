@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "engine/safe_copy.h"
+#include "worker_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace tamsel;
+using namespace tamsel::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* LEFTOVER = ".tamsel-partial-0123456789abcdef.tmp";
+
+std::vector<fs::path> partial_files(const fs::path& root) {
+    std::vector<fs::path> found;
+    if (!fs::exists(root)) return found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (is_partial_copy_name(entry.path().filename())) found.push_back(entry.path());
+    }
+    return found;
+}
+
+// Waits (generously; this is no speed test) until `ready` holds.
+template <typename Ready>
+bool wait_for(Ready&& ready) {
+    for (auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+// A source file that is a pipe holds its copy open for as long as the test wants:
+// the copy has begun once the test's bytes show up in a partial file.
+class PipeFeeder {
+public:
+    explicit PipeFeeder(const fs::path& pipe) {
+        fs::create_directories(pipe.parent_path());
+        if (mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        pipe_ = pipe;
+    }
+    ~PipeFeeder() { finish(); }
+    // Blocks until the copy opens the pipe for reading.
+    void feed(const std::string& bytes) {
+        fd_ = ::open(pipe_.c_str(), O_WRONLY);
+        ASSERT_GE(fd_, 0);
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void finish() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    fs::path pipe_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+TEST(SafeCopy, KeepsTimesAndPermissionBitsAndLeavesNoTemporaryFile) {
+    TempDir tmp;
+    write_file(tmp / "src", "content");
+    set_mtime(tmp / "src", 1234567890.5);
+    fs::permissions(tmp / "src", fs::perms::owner_read | fs::perms::owner_exec);
+
+    fs::create_directory(tmp / "out");
+    copy_file_safely(tmp / "src", tmp / "out/dst");
+
+    EXPECT_EQ(read_file(tmp / "out/dst"), "content");
+    EXPECT_EQ(fs::last_write_time(tmp / "out/dst"), fs::last_write_time(tmp / "src"));
+    EXPECT_EQ(fs::status(tmp / "out/dst").permissions(), fs::perms::owner_read | fs::perms::owner_exec);
+    struct stat src_info {}, dst_info {};
+    ASSERT_EQ(stat((tmp / "src").c_str(), &src_info), 0);
+    ASSERT_EQ(stat((tmp / "out/dst").c_str(), &dst_info), 0);
+    EXPECT_EQ(dst_info.st_atim.tv_sec, src_info.st_atim.tv_sec);
+    EXPECT_EQ(partial_files(tmp / "out"), std::vector<fs::path>{});
+}
+
+TEST(SafeCopy, FailedReplacementLeavesTheOldCopyInPlace) {
+    TempDir tmp;
+    write_file(tmp / "mirror/a.txt", "old copy");
+    fs::create_directories(tmp / "archive");
+
+    EXPECT_THROW(replace_file_safely(tmp / "vanished", tmp / "mirror/a.txt", tmp / "archive/a.txt"),
+                 fs::filesystem_error);
+
+    EXPECT_EQ(read_file(tmp / "mirror/a.txt"), "old copy");
+    EXPECT_FALSE(fs::exists(tmp / "archive/a.txt"));
+    EXPECT_EQ(partial_files(tmp.path()), std::vector<fs::path>{});
+}
+
+TEST(SafeCopy, RecognisesOnlyItsOwnTemporaryNames) {
+    EXPECT_TRUE(is_partial_copy_name(LEFTOVER));
+    EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-.tmp"));
+    EXPECT_FALSE(is_partial_copy_name("report.tmp"));
+    EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-0123.txt"));
+}
+
+class KillDuringCopy : public WorkerTest, public ::testing::WithParamInterface<bool> {};
+
+// GetParam(): whether an older backup copy exists, so the kill lands in a replacement.
+TEST_P(KillDuringCopy, LeavesNoPartialFileUnderAFinalNameAndTheNextRunCleansUp) {
+    const bool replacing = GetParam();
+    if (replacing) {
+        make_tree(src_, {{"data.bin", "old"}});
+        run();
+        fs::remove(src_ / "data.bin");
+    }
+    PipeFeeder pipe(src_ / "data.bin");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        make_worker("mirror", "mtime").run();
+        _exit(0);
+    }
+    pipe.feed(std::string(4096, 'x'));
+    const bool copying = wait_for([&] {
+        const auto partial = partial_files(dst_);
+        return partial.size() == 1 && fs::file_size(partial[0]) == 4096;
+    });
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    pipe.finish();
+    ASSERT_TRUE(copying);
+
+    EXPECT_EQ(read_tree(dst_ / "mirror").count("data.bin"), replacing ? 1u : 0u);
+    if (replacing) EXPECT_EQ(read_file(dst_ / "mirror/data.bin"), "old");
+    EXPECT_EQ(read_tree(dst_ / "archive"), (std::map<std::string, std::string>{}));
+
+    fs::remove(src_ / "data.bin");
+    write_file(src_ / "data.bin", "the whole new content");
+    const RunRecord next = run();
+
+    EXPECT_EQ(partial_files(dst_), std::vector<fs::path>{});
+    EXPECT_EQ(read_file(dst_ / "mirror/data.bin"), "the whole new content");
+    EXPECT_EQ(next.stats()->total, 1);
+    EXPECT_EQ(next.stats()->deleted, 0);
+    EXPECT_EQ(next.stats()->new_ + next.stats()->update, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndReplaced, KillDuringCopy, ::testing::Bool());
+
+TEST_F(WorkerTest, StopDuringTheCopyPassEndsBeforeTheNextFile) {
+    make_tree(src_, {{"sub/1.txt", "1"}, {"sub/2.txt", "2"}});
+    PipeFeeder pipe(src_ / "pipe");  // the only file at the top: copied first
+    BackupWorker worker = make_worker("mirror", "mtime");
+
+    worker.start();
+    EXPECT_TRUE(worker.is_alive());
+    pipe.feed("x");
+    worker.stop();
+    pipe.finish();
+    RunRecord record;
+    ASSERT_TRUE(wait_for([&] {
+        for (auto& event : drain(*queue_).events) record.events.push_back(std::move(event));
+        return !record.events.empty() && record.events.back().kind == "finished";
+    }));
+    ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
+
+    const std::vector<std::string> logs = record.texts("log");
+    EXPECT_EQ(std::vector<std::string>(logs.end() - 2, logs.end()),
+              (std::vector<std::string>{"➕ 新建：pipe", "⛔ 用户中断。"}));
+    EXPECT_EQ(record.progress().size(), 1u);
+    EXPECT_FALSE(record.stats());
+    EXPECT_FALSE(record.finished());
+    EXPECT_EQ(record.texts("phase"), (std::vector<std::string>{"正在扫描源目录", "正在检查并复制文件"}));
+    EXPECT_EQ(read_tree(dst_ / "mirror"), (std::map<std::string, std::string>{{"pipe", "x"}}));
+}
+
+class LeftoverPartial : public WorkerTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LeftoverPartial, IsRemovedNeverArchivedScannedOrCounted) {
+    const std::string mode = GetParam();
+    const fs::path area = dst_ / (mode == "mirror" ? "mirror" : "new_only");
+    make_tree(src_, {{"sub/a.txt", "a"}, {std::string("sub/") + LEFTOVER, "stray in the source"}});
+    make_tree(area, {{"sub/a.txt", "a"}, {std::string("sub/") + LEFTOVER, "half a copy"}});
+    set_mtime(src_ / "sub/a.txt", 1000.0);
+    set_mtime(area / "sub/a.txt", 1000.0);
+
+    const RunRecord record = run(mode);
+
+    EXPECT_EQ(record.stats()->total, 1);
+    EXPECT_EQ(record.stats()->deleted, 0);
+    EXPECT_EQ(partial_files(area), std::vector<fs::path>{});
+    EXPECT_FALSE(fs::exists(dst_ / "archive"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, LeftoverPartial, ::testing::Values("mirror", "new_only"));

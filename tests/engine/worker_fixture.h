@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/backup_worker.h"
+#include "tree_fixture.h"
+
+namespace tamsel::testing {
+
+// Everything one run sent, in order.
+struct RunRecord {
+    std::vector<WorkerEvent> events;
+
+    std::vector<std::string> kinds() const;
+    std::vector<std::string> texts(const std::string& kind) const;  // "log" or "phase"
+    std::vector<ProgressInfo> progress() const;
+    std::optional<BackupStats> stats() const;
+    bool finished() const;  // the payload of the last event, which must be "finished"
+};
+
+// Drains the queue into a record.
+RunRecord drain(EventQueue& queue);
+
+// A source folder, a backup root and a clock in UTC that starts at 2024-03-05 23:59:59
+// and moves one second on each reading, so a run crosses midnight after its start.
+class WorkerTest : public ::testing::Test {
+protected:
+    WorkerTest();
+
+    RunRecord run(const std::string& mode = "mirror", const std::string& compare = "mtime",
+                  std::optional<std::string> log_file = std::nullopt);
+    BackupWorker make_worker(const std::string& mode, const std::string& compare,
+                             std::optional<std::string> log_file = std::nullopt);
+
+    static std::chrono::system_clock::time_point start_time();
+    static constexpr const char* RUN_DATE = "2024-03-05";
+
+    ScopedEnv tz_{"TZ", "UTC"};
+    TempDir tmp_;
+    std::filesystem::path src_ = tmp_ / "src";
+    std::filesystem::path dst_ = tmp_ / "dst";
+    std::shared_ptr<EventQueue> queue_ = std::make_shared<EventQueue>();
+    int clock_readings_ = 0;
+};
+
+}  // namespace tamsel::testing
