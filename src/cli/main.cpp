@@ -1,1 +1,30 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_run.h"
+#include "cli/run_summary.h"
+#include "common/value_error.h"
+
+int main(int argc, char** argv) {
+    using namespace tamsel::cli;
+    CliCommand command;
+    try {
+        command = parse_cli_arguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const tamsel::ValueError& e) {
+        std::cerr << "tamsel-backup-cli：" << e.what() << "\n" << USAGE_TEXT;
+        return EXIT_USAGE;
+    }
+    switch (command.action) {
+        case CliAction::help:
+            std::cout << USAGE_TEXT;
+            return 0;
+        case CliAction::version:
+            std::cout << "tamsel-backup-cli " << TAMSEL_VERSION << "\n";
+            return 0;
+        case CliAction::run:
+            break;
+    }
+    return run_backup_command(command.options);
+}

@@ -1,0 +1,97 @@
+#include "cli/cli_run.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "cli/progress_bar.h"
+#include "cli/run_summary.h"
+#include "cli/stop_signals.h"
+#include "cli/terminal.h"
+#include "engine/backup_worker.h"
+
+namespace tamsel::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The live line on stderr; drawn only on a terminal and at most ten times a second.
+class ProgressDisplay {
+public:
+    explicit ProgressDisplay(bool enabled) : enabled_(enabled) {}
+
+    void update(const ProgressInfo& progress) {
+        const auto now = Clock::now();
+        if (!enabled_ || now - last_draw_ < 100ms) return;
+        last_draw_ = now;
+        const double seconds = std::chrono::duration<double>(now - started_).count();
+        const double rate = seconds > 0 ? progress.current / seconds : 0.0;
+        std::cerr << "\r\033[K" << progress_line(progress, rate, stderr_columns() - 1) << std::flush;
+        shown_ = true;
+    }
+
+    void clear() {
+        if (!shown_) return;
+        std::cerr << "\r\033[K" << std::flush;
+        shown_ = false;
+        last_draw_ = {};
+    }
+
+private:
+    bool enabled_;
+    bool shown_ = false;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point last_draw_{};
+};
+
+struct EventPrinter {
+    const CliOptions& options;
+    ProgressDisplay& display;
+    RunOutcome outcome;
+    bool done = false;
+
+    void operator()(const WorkerEvent& event) {
+        if (event.kind == "log" && !options.quiet) {
+            display.clear();
+            std::cout << std::get<std::string>(event.payload) << '\n';
+        } else if (event.kind == "progress") {
+            display.update(std::get<ProgressInfo>(event.payload));
+        } else if (event.kind == "stats") {
+            outcome.stats = std::get<BackupStats>(event.payload);
+        } else if (event.kind == "finished") {
+            outcome.finished = std::get<bool>(event.payload);
+            done = true;
+        }
+    }
+};
+
+}  // namespace
+
+int run_backup_command(const CliOptions& options) {
+    auto queue = std::make_shared<EventQueue>();
+    BackupWorker worker(options.src, options.dst, options.compare, options.mode, queue, options.log_file);
+    ProgressDisplay display(stderr_is_terminal());
+    EventPrinter printer{options, display, {}};
+    install_stop_signals();
+    worker.start();
+    while (!printer.done) {
+        if (stop_requested()) worker.stop();
+        while (!printer.done) {
+            std::optional<WorkerEvent> event = queue->try_pop();
+            if (!event) break;
+            printer(*event);
+        }
+        std::cout << std::flush;
+        if (!printer.done) std::this_thread::sleep_for(20ms);
+    }
+    display.clear();
+    // "finished" is the worker's last act; let its thread return before static objects go.
+    while (worker.is_alive()) std::this_thread::sleep_for(1ms);
+
+    std::cout << (options.json ? summary_json(printer.outcome) : summary_text(printer.outcome)) << std::endl;
+    return exit_status(printer.outcome);
+}
+
+}  // namespace tamsel::cli

@@ -1,0 +1,36 @@
+#include "cli/run_summary.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tamsel::cli {
+
+std::string summary_text(const RunOutcome& outcome) {
+    if (!outcome.stats) return outcome.finished ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志";
+    const BackupStats& s = *outcome.stats;
+    const std::string head =
+        s.errors == 0 ? std::string("备份完成") : "备份完成，但有 " + std::to_string(s.errors) + " 个错误";
+    return head + "｜新建 " + std::to_string(s.new_) + "｜更新 " + std::to_string(s.update) + "｜删除 " +
+           std::to_string(s.deleted) + "｜跳过 " + std::to_string(s.skip);
+}
+
+std::string summary_json(const RunOutcome& outcome) {
+    nlohmann::ordered_json document;
+    document["ok"] = outcome.finished;
+    document["stats"] = nullptr;
+    if (outcome.stats) {
+        const BackupStats& s = *outcome.stats;
+        document["stats"] = {{"total", s.total},   {"new", s.new_},     {"update", s.update},
+                             {"skip", s.skip},     {"deleted", s.deleted}, {"errors", s.errors},
+                             {"start", s.start},   {"end", s.end},      {"mode", s.mode},
+                             {"compare_mode", s.compare_mode}};
+    }
+    // Replace rather than fail on a file name that is not valid UTF-8.
+    return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+int exit_status(const RunOutcome& outcome) {
+    if (!outcome.finished) return 2;
+    return outcome.stats && outcome.stats->errors > 0 ? 1 : 0;
+}
+
+}  // namespace tamsel::cli
