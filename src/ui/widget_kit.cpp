@@ -119,14 +119,20 @@ WrapLabel::WrapLabel(int wrap_width, QWidget* parent) : QLabel(parent), wrap_wid
     setContentsMargins(0, LABEL_PAD_Y, 0, LABEL_PAD_Y);
 }
 
-QSize WrapLabel::sizeHint() const {
+int WrapLabel::own_width() const {
     int widest = 0;
     for (const QString& line : text().split('\n')) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
     const QMargins margins = contentsMargins();
     // One pixel of slack: the advance is rounded, and a line one pixel short would wrap.
-    const int width = std::min(widest + 1, wrap_width_) + margins.left() + margins.right();
-    return {width, heightForWidth(width)};
+    return std::min(widest + 1, wrap_width_) + margins.left() + margins.right();
 }
+
+QSize WrapLabel::sizeHint() const {
+    const int width = own_width();
+    return {width, QLabel::heightForWidth(width)};
+}
+
+int WrapLabel::heightForWidth(int width) const { return QLabel::heightForWidth(std::min(width, own_width())); }
 
 QSize WrapLabel::minimumSizeHint() const { return sizeHint(); }
 

@@ -62,8 +62,12 @@ public:
     WrapLabel(int wrap_width, QWidget* parent);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A layout may offer a wider cell than the label takes; lines still wrap at its own width.
+    int heightForWidth(int width) const override;
 
 private:
+    int own_width() const;
+
     int wrap_width_;
 };
 
