@@ -58,11 +58,13 @@ const std::map<std::string, ValueSetter>& value_options() {
 }  // namespace
 
 CliCommand parse_cli_arguments(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") return CliCommand{CliAction::help, {}};
+        if (arg == "--version") return CliCommand{CliAction::version, {}};
+    }
     CliCommand command;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") return CliCommand{CliAction::help, {}};
-        if (arg == "--version") return CliCommand{CliAction::version, {}};
         if (arg == "--quiet") {
             command.options.quiet = true;
             continue;

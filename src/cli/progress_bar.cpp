@@ -9,19 +9,29 @@ namespace {
 
 constexpr std::size_t BAR_CELLS = 20;
 
-// Code points of UTF-8 text, each with its byte offset and its rough width on a
-// terminal (East Asian characters take two columns).
+// Code points of UTF-8 text, each with its byte offset and its width on a terminal.
 struct Glyph {
     std::size_t offset;
     std::size_t columns;
 };
 
+// East Asian wide and full-width ranges, and the emoji blocks: two columns each.
+bool is_wide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || c >= 0x20000;
+}
+
 std::vector<Glyph> glyphs(const std::string& text) {
     std::vector<Glyph> result;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        result.push_back({i, lead >= 0xE1 ? 2u : 1u});
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        result.push_back({i, is_wide(code) ? 2u : 1u});
         i += length;
     }
     return result;

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_options.h"
+#include "common/value_error.h"
+
+using namespace tamsel;
+using namespace tamsel::cli;
+using Args = std::vector<std::string>;
+
+TEST(ParseCliArguments, AppliesDefaultsAndReadsBothValueForms) {
+    const CliCommand plain = parse_cli_arguments({"--src", "/a", "--dst", "/b"});
+    EXPECT_EQ(plain.action, CliAction::run);
+    EXPECT_EQ(plain.options.src, "/a");
+    EXPECT_EQ(plain.options.dst, "/b");
+    EXPECT_EQ(plain.options.mode, "mirror");
+    EXPECT_EQ(plain.options.compare, "mtime");
+    EXPECT_FALSE(plain.options.log_file);
+    EXPECT_FALSE(plain.options.quiet);
+    EXPECT_FALSE(plain.options.json);
+
+    const CliCommand full = parse_cli_arguments({"--dst=/b", "--src=/a=b", "--mode", "new_only", "--compare=hash",
+                                                 "--log-file", "run.log", "--quiet", "--json"});
+    EXPECT_EQ(full.options.src, "/a=b");
+    EXPECT_EQ(full.options.mode, "new_only");
+    EXPECT_EQ(full.options.compare, "hash");
+    EXPECT_EQ(full.options.log_file, "run.log");
+    EXPECT_TRUE(full.options.quiet);
+    EXPECT_TRUE(full.options.json);
+}
+
+TEST(ParseCliArguments, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(parse_cli_arguments({"--bogus", "--help"}).action, CliAction::help);
+    EXPECT_EQ(parse_cli_arguments({"-h"}).action, CliAction::help);
+    EXPECT_EQ(parse_cli_arguments({"--version"}).action, CliAction::version);
+}
+
+struct UsageErrorCase {
+    Args args;
+    std::string message;
+};
+
+class ParseCliUsageError : public ::testing::TestWithParam<UsageErrorCase> {};
+
+TEST_P(ParseCliUsageError, RefusesWithAFinishedMessage) {
+    try {
+        parse_cli_arguments(GetParam().args);
+        FAIL() << "accepted";
+    } catch (const ValueError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCliUsageError,
+    ::testing::Values(UsageErrorCase{{}, "缺少 --src"}, UsageErrorCase{{"--src", "/a"}, "缺少 --dst"},
+                      UsageErrorCase{{"--dst", "/b"}, "缺少 --src"},
+                      UsageErrorCase{{"--src", "", "--dst", "/b"}, "缺少 --src"},
+                      UsageErrorCase{{"--src", "/a", "--dst"}, "--dst 缺少取值"},
+                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--fast"}, "未知选项：--fast"},
+                      UsageErrorCase{{"/a", "/b"}, "未知选项：/a"},
+                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--mode", "copy"},
+                                     "--mode 的取值只能是 mirror 或 new_only，收到：copy"},
+                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--compare=size"},
+                                     "--compare 的取值只能是 mtime 或 hash，收到：size"},
+                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--log-file="}, "--log-file 需要一个文件路径"}));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tamsel::testing {
+
+// The built tamsel-backup-cli running as a child, with stdout and stderr on pipes
+// (so stderr is not a terminal).
+class CliProcess {
+public:
+    explicit CliProcess(const std::vector<std::string>& args);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    // Reads stdout until it holds `marker` (or ends); returns whether it does.
+    bool wait_for_output(const std::string& marker);
+    void send(int signal_number) const;
+    // Reads both streams to their end and waits for the child; returns the wait status.
+    int finish();
+
+    std::string out;
+    std::string err;
+
+private:
+    pid_t pid_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+};
+
+}  // namespace tamsel::testing

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "cli_process.h"
+#include "tree_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace tamsel::testing;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines lines_of(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+class CliRun : public ::testing::Test {
+protected:
+    Lines args(std::initializer_list<std::string> more = {}) const {
+        Lines all{"--src", src_.string(), "--dst", dst_.string()};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }
+
+    TempDir tmp_;
+    fs::path src_ = tmp_ / "src";
+    fs::path dst_ = tmp_ / "dst";
+};
+
+}  // namespace
+
+TEST_F(CliRun, CompletedRunPrintsLogLinesThenTheSummaryAndWritesTheLogFile) {
+    make_tree(src_, {{"a.txt", "alpha"}, {"sub/b.txt", "beta"}});
+    CliProcess cli(args({"--log-file", (tmp_ / "logs/run.log").string()}));
+    const int status = cli.finish();
+
+    EXPECT_EQ(exit_code(status), 0);
+    const Lines out = lines_of(cli.out);
+    EXPECT_EQ(Lines(out.end() - 4, out.end()),
+              (Lines{"➕ 新建：a.txt", "➕ 新建：sub/b.txt", "✅ 备份完成。", "备份完成｜新建 2｜更新 0｜删除 0｜跳过 0"}));
+    EXPECT_EQ(cli.err, "");  // no progress bar when stderr is not a terminal
+    EXPECT_EQ(lines_of(read_file(tmp_ / "logs/run.log")).size(), out.size() - 1);
+    EXPECT_EQ(read_tree(dst_ / "mirror"), read_tree(src_));
+}
+
+TEST_F(CliRun, QuietJsonRunPrintsOnlyTheJsonLine) {
+    make_tree(src_, {{"a.txt", "alpha"}});
+    CliProcess cli(args({"--quiet", "--json", "--mode", "new_only", "--compare", "hash"}));
+    EXPECT_EQ(exit_code(cli.finish()), 0);
+    const Lines out = lines_of(cli.out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0].starts_with(R"({"ok":true,"stats":{"total":1,"new":1,"update":0,"skip":0,"deleted":0,"errors":0,)"))
+        << out[0];
+    EXPECT_TRUE(out[0].ends_with(R"("mode":"new_only","compare_mode":"hash"}})")) << out[0];
+}
+
+struct EndCase {
+    std::string name;
+    std::map<std::string, std::string> source;  // empty: no source folder at all
+    bool dangling_link;
+    int exit_code;
+    std::string summary;
+};
+
+class CliEnds : public CliRun, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CliEnds, ExitStatusAndSummaryMatchTheEndOfTheRun) {
+    if (!GetParam().source.empty()) make_tree(src_, GetParam().source);
+    if (GetParam().dangling_link) fs::create_symlink(tmp_ / "nowhere", src_ / "dangling");
+    CliProcess cli(args());
+    EXPECT_EQ(exit_code(cli.finish()), GetParam().exit_code);
+    EXPECT_EQ(lines_of(cli.out).back(), GetParam().summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliEnds,
+    ::testing::Values(EndCase{"MissingSource", {}, false, 2, "任务未完成，请查看日志"},
+                      EndCase{"EmptySource", {{"only/empty/", ""}}, false, 0, "任务结束，但本次没有可汇总结果"},
+                      EndCase{"FileFails", {{"a.txt", "alpha"}}, true, 1, "备份完成，但有 1 个错误｜新建 1｜更新 0｜删除 0｜跳过 0"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CliRun, UsageErrorExits64WithUsageOnStderr) {
+    CliProcess cli({"--src", src_.string(), "--nope"});
+    EXPECT_EQ(exit_code(cli.finish()), 64);
+    EXPECT_EQ(cli.out, "");
+    EXPECT_TRUE(cli.err.starts_with("tamsel-backup-cli：未知选项：--nope\n用法：")) << cli.err;
+}
+
+TEST_F(CliRun, HelpAndVersionGoToStdout) {
+    CliProcess help({"--help"});
+    EXPECT_EQ(exit_code(help.finish()), 0);
+    EXPECT_TRUE(help.out.starts_with("用法：tamsel-backup-cli")) << help.out;
+    CliProcess version({"--version"});
+    EXPECT_EQ(exit_code(version.finish()), 0);
+    EXPECT_TRUE(version.out.starts_with("tamsel-backup-cli ")) << version.out;
+}
+
+// A pipe as the first source file (the only one at the top) keeps the copy waiting
+// until the test writes to it; the stop is noticed before the next file.
+class CliSignals : public CliRun {
+protected:
+    void SetUp() override {
+        make_tree(src_, {{"sub/later.txt", "later"}});
+        ASSERT_EQ(mkfifo((src_ / "pipe").c_str(), 0600), 0);
+    }
+};
+
+TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
+    CliProcess cli(args());
+    ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
+    cli.send(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the runner pass the stop on
+    const int fd = ::open((src_ / "pipe").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "x", 1), 1);
+    ::close(fd);
+
+    EXPECT_EQ(exit_code(cli.finish()), 2);
+    const Lines out = lines_of(cli.out);
+    EXPECT_EQ(Lines(out.end() - 3, out.end()), (Lines{"➕ 新建：pipe", "⛔ 用户中断。", "任务未完成，请查看日志"}));
+}
+
+TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
+    CliProcess cli(args());
+    ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
+    cli.send(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // two signals sent together may merge
+    cli.send(SIGINT);
+    const int status = cli.finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "cli/run_summary.h"
+
+using namespace tamsel;
+using namespace tamsel::cli;
+
+namespace {
+
+BackupStats counts(std::int64_t new_, std::int64_t update, std::int64_t deleted, std::int64_t skip,
+                   std::int64_t errors) {
+    BackupStats stats;
+    stats.total = new_ + update + skip + errors;
+    stats.new_ = new_;
+    stats.update = update;
+    stats.deleted = deleted;
+    stats.skip = skip;
+    stats.errors = errors;
+    return stats;
+}
+
+}  // namespace
+
+struct SummaryCase {
+    RunOutcome outcome;
+    std::string text;
+    int status;
+};
+
+class Summary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(Summary, TextAndExitStatus) {
+    EXPECT_EQ(summary_text(GetParam().outcome), GetParam().text);
+    EXPECT_EQ(exit_status(GetParam().outcome), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Summary,
+    ::testing::Values(SummaryCase{{counts(2, 1, 0, 5, 0), true}, "备份完成｜新建 2｜更新 1｜删除 0｜跳过 5", 0},
+                      SummaryCase{{counts(2, 1, 4, 5, 3), true}, "备份完成，但有 3 个错误｜新建 2｜更新 1｜删除 4｜跳过 5", 1},
+                      SummaryCase{{counts(0, 0, 0, 0, 0), false}, "备份完成｜新建 0｜更新 0｜删除 0｜跳过 0", 2},
+                      SummaryCase{{std::nullopt, true}, "任务结束，但本次没有可汇总结果", 0},
+                      SummaryCase{{std::nullopt, false}, "任务未完成，请查看日志", 2}));
+
+TEST(SummaryJson, HoldsTheFinishedFlagAndAllTenFieldsInOrder) {
+    BackupStats stats = counts(2, 1, 4, 5, 3);
+    stats.start = "2024-03-05 10:00:00";
+    stats.end = "2024-03-05 10:00:09";
+    stats.mode = "mirror";
+    stats.compare_mode = "hash";
+    EXPECT_EQ(summary_json({stats, true}),
+              R"({"ok":true,"stats":{"total":11,"new":2,"update":1,"skip":5,"deleted":4,"errors":3,)"
+              R"("start":"2024-03-05 10:00:00","end":"2024-03-05 10:00:09","mode":"mirror","compare_mode":"hash"}})");
+    EXPECT_EQ(summary_json({std::nullopt, false}), R"({"ok":false,"stats":null})");
+}
