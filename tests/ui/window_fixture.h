@@ -14,6 +14,20 @@
 
 namespace tamsel::testing {
 
+// The real window with its dialogs scripted: a modal dialog would stop the test.
+class ScriptedWindow : public MainWindow {
+public:
+    void show_warning(const std::string& title, const std::string& text) override {
+        warnings.push_back(title + "|" + text);
+    }
+    bool ask_yes_no(const std::string&, const std::string&) override { return yes; }
+    std::string choose_folder(const std::string&) override { return picked_folder; }
+
+    std::vector<std::string> warnings;
+    bool yes = true;
+    std::string picked_folder;
+};
+
 // The real window and app on fake time, timers and tray, in a temporary home folder.
 class WindowTest : public ::testing::Test {
 protected:
@@ -22,7 +36,7 @@ protected:
 
     void SetUp() override { app = std::make_unique<App>(ports()); }
 
-    AppPorts ports() {
+    virtual AppPorts ports() {
         AppPorts result{clock, loop, window, tray, *login_start, {}, home / ".tamsel_backup_config.json"};
         result.worker_factory = [this](const WorkerRequest&, std::shared_ptr<EventQueue>) {
             return std::make_unique<FakeWorker>(worker_alive, ++last_run_id);
@@ -45,7 +59,7 @@ protected:
     std::unique_ptr<LoginStart> login_start = make_null_login_start();
     std::shared_ptr<bool> worker_alive = std::make_shared<bool>(false);
     std::uint64_t last_run_id = 0;
-    MainWindow window;
+    ScriptedWindow window;
     std::unique_ptr<App> app;
 };
 
