@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/text_trim.h"
+#include "schedule/white_space.h"
 
 namespace tamsel {
 

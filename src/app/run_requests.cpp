@@ -1,6 +1,6 @@
 #include "app/app.h"
 
-#include "app/text_trim.h"
+#include "schedule/white_space.h"
 #include "common/local_time.h"
 #include "common/path_text.h"
 #include "common/value_error.h"

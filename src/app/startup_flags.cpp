@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/text_trim.h"
+#include "schedule/white_space.h"
 
 namespace tamsel {
 

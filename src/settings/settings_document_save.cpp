@@ -9,7 +9,7 @@
 #include "common/value_error.h"
 #include "schedule/time_texts.h"
 #include "settings/settings_document.h"
-#include "settings/white_space_trim.h"
+#include "schedule/white_space.h"
 
 namespace tamsel {
 
@@ -75,8 +75,8 @@ std::string with_platform_line_ends(const std::string& text) {
 
 SettingsForm normalise_for_save(const SettingsForm& form) {
     SettingsForm normalised = form;
-    normalised.src_dir = settings_detail::trim_white_space(form.src_dir);
-    normalised.backup_root = settings_detail::trim_white_space(form.backup_root);
+    normalised.src_dir = trim_white_space(form.src_dir);
+    normalised.backup_root = trim_white_space(form.backup_root);
     for (std::string& time : normalised.times) time = validate_time_text(time);
     normalised.interval_text = validate_interval_text(form.interval_text);
     normalised.delay_text = validate_delay_text(form.delay_text);
