@@ -1,4 +1,5 @@
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 #include "ui/qt_tray.h"
 #include "window_fixture.h"
@@ -26,6 +27,19 @@ TEST_F(ClosingWithTrayTest, ExitFromTheTrayMenuEndsTheWindow) {
     loop.run_due(0);
     EXPECT_TRUE(window.destroyed());
     EXPECT_EQ(tray.stops, 1);
+}
+
+TEST_F(ClosingWithTrayTest, ShowingFromTheTrayStaysOnTopUntilReleased) {
+    app->hide_to_tray();
+    app->_tray_show();
+    loop.run_due(0);
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    loop.run_due(200);
+    EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible()) << "releasing stay-on-top must not hide the window";
 }
 
 using ClosingWithoutTrayTest = WindowTest;
