@@ -1,5 +1,8 @@
 #include "app_fixture.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tamsel::testing {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include <algorithm>
+
 namespace tamsel::testing {
 namespace {
 
