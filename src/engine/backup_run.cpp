@@ -12,6 +12,7 @@
 #include "common/text_line_end.h"
 #include "engine/compare_changed.h"
 #include "engine/file_helpers.h"
+#include "engine/platform_files.h"
 #include "engine/run_log.h"
 #include "engine/safe_copy.h"
 #include "engine/walk_files.h"
@@ -156,12 +157,12 @@ private:
 
     void copy_one(const SourceFile& file) {
         const fs::path target = area() / file.rel;
-        fs::create_directories(target.parent_path());
-        if (!fs::exists(target)) {
+        const platform::PathLookup found = look_up_target(target);
+        if (!found.exists) {
             copy_file_safely(file.path, target);
             ++count_new_;
             writelog("➕ 新建：" + display(file.rel));
-        } else if (mirror_mode() && compare_changed(file.path, target, setup_.compare_mode)) {
+        } else if (mirror_mode() && compare_changed(file.path, target, found, setup_.compare_mode)) {
             const fs::path archive_path = archive_changed_ / file.rel;
             fs::create_directories(archive_path.parent_path());
             replace_file_safely(file.path, target, ensure_unique_path(archive_path));
@@ -172,6 +173,22 @@ private:
         }
         ++done_;
         emit("progress", ProgressInfo{done_, total_, display(file.rel)});
+    }
+
+    // Creates the target's folder and tells whether the target exists. A target that is
+    // there has its folder already, so one stat answers both and also gives the change
+    // test its facts: the unchanged rerun made six stat calls per file, now two.
+    static platform::PathLookup look_up_target(const fs::path& target) {
+        std::error_code ec;
+        const platform::PathLookup found = platform::look_up_path(target, ec);
+        if (found.exists) return found;
+        fs::create_directories(target.parent_path());
+        if (!ec) return found;
+        // A lookup that failed is repeated the usual way, which reports a lasting failure.
+        if (!fs::exists(target)) return {};
+        platform::PathLookup again = platform::look_up_path(target, ec);
+        again.exists = true;
+        return again;
     }
 
     // False when a stop ended the run.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
 
 // The few operations that need the operating system directly. This header is
 // portable; platform_files_posix.cpp implements it for Linux and other POSIX
@@ -16,5 +20,35 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
 // Whether two path components name the same thing (exact on POSIX; a Windows
 // implementation compares without regard to letter case).
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The two facts of the change test: the modification time in whole seconds, cut toward
+// zero on the system clock's epoch (10.9 s and 11.0 s differ), and the size in bytes.
+struct FileStamp {
+    std::int64_t whole_seconds = 0;
+    std::uintmax_t size = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// What one metadata read of a path, links followed, tells.
+struct PathLookup {
+    bool exists = false;             // anything is there, file or folder
+    std::optional<FileStamp> stamp;  // set for a regular file whose facts were read
+};
+
+// One metadata read of `path`. Absence (including a path through something that is not
+// a folder) is an answer, not a failure; `ec` is set exactly where std::filesystem::exists
+// would fail.
+PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec);
+
+// What a listing says about one entry. Links are followed to tell a link to a folder
+// from any other entry; whatever can't be followed counts as a file.
+enum class EntryKind { file, folder, link_to_folder };
+
+using FolderEntryVisitor = std::function<void(const std::filesystem::path::string_type& name, EntryKind kind)>;
+
+// Lists `folder` once, in the file system's order, without "." and "..". False when it
+// can't be listed; entries seen before a listing error are kept.
+bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit);
 
 }  // namespace tamsel::platform

@@ -1,10 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
-#include <vector>
 
 #include "engine/platform_files.h"
 
@@ -37,23 +38,50 @@ private:
     int fd_;
 };
 
-void copy_bytes(int in, int out, const std::filesystem::path& src, const std::filesystem::path& dst) {
-    std::vector<char> buffer(1 << 20);
+// Plain reads and writes, for file systems and kernels without copy_file_range. One
+// uninitialised buffer per thread: zeroing a fresh 1 MiB per file was 17% of a first copy.
+void copy_bytes_by_reading(int in, int out, const std::filesystem::path& src, const std::filesystem::path& dst) {
+    constexpr std::size_t BUFFER_BYTES = 1 << 20;
+    thread_local const std::unique_ptr<char[]> buffer(new char[BUFFER_BYTES]);
     for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        const ssize_t got = ::read(in, buffer.get(), BUFFER_BYTES);
         if (got < 0) {
             if (errno == EINTR) continue;
             fail("cannot read the source file", src);
         }
         if (got == 0) return;
         for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(out, buffer.data() + written, static_cast<size_t>(got - written));
+            const ssize_t put = ::write(out, buffer.get() + written, static_cast<size_t>(got - written));
             if (put < 0) {
                 if (errno == EINTR) continue;
                 fail("cannot write the copy", dst);
             }
             written += put;
         }
+    }
+}
+
+// The kernel copies page cache to page cache (or shares extents) without a trip through
+// user memory; the first copy of 20,000 small files took 0.88 s of user time by
+// read/write, mostly in the buffer. Files that report no size (empty ones, and the kind
+// whose size the kernel does not know) and file systems that refuse before the first
+// byte go by plain reads and writes.
+void copy_bytes(int in, int out, const struct stat& info, const std::filesystem::path& src,
+                const std::filesystem::path& dst) {
+    constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 30;
+    if (info.st_size == 0) return copy_bytes_by_reading(in, out, src, dst);
+    for (bool first = true;; first = false) {
+        const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, CHUNK_BYTES, 0);
+        if (put > 0) continue;
+        if (put == 0) {
+            if (first) copy_bytes_by_reading(in, out, src, dst);
+            return;
+        }
+        if (errno == EINTR) continue;
+        const bool refused = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                             errno == EBADF || errno == EPERM;
+        if (first && refused) return copy_bytes_by_reading(in, out, src, dst);
+        fail("cannot copy the bytes of the file", dst);
     }
 }
 
@@ -71,12 +99,73 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
 
     FileDescriptor out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (out.get() < 0) fail("cannot create the copy", dst);
-    copy_bytes(in.get(), out.get(), src, dst);
+    copy_bytes(in.get(), out.get(), info, src, dst);
 
     if (::fchmod(out.get(), info.st_mode & 07777) != 0) fail("cannot set the permission bits of the copy", dst);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out.get(), times) != 0) fail("cannot set the times of the copy", dst);
     if (out.release_and_close() != 0) fail("cannot finish writing the copy", dst);
+}
+
+// One stat per path: the copy pass asks "is it there" and "what are its time and size" of
+// every backup copy, and the unchanged rerun of 20,000 files made six stat calls per file
+// before these answers were shared.
+PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec) {
+    ec.clear();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // The same answers as std::filesystem::exists: these two mean nothing is there.
+        if (errno != ENOENT && errno != ENOTDIR) ec.assign(errno, std::generic_category());
+        return {};
+    }
+    PathLookup found{true, std::nullopt};
+    if (S_ISREG(info.st_mode)) {
+        // Cut toward zero: a time before the epoch with a fraction rounds up to the next second.
+        const bool fraction_before_epoch = info.st_mtim.tv_sec < 0 && info.st_mtim.tv_nsec > 0;
+        found.stamp = FileStamp{static_cast<std::int64_t>(info.st_mtim.tv_sec) + (fraction_before_epoch ? 1 : 0),
+                                static_cast<std::uintmax_t>(info.st_size)};
+    }
+    return found;
+}
+
+namespace {
+
+EntryKind kind_of(int folder_fd, const struct dirent& entry) {
+    struct stat info {};
+    unsigned char type = entry.d_type;
+    if (type == DT_UNKNOWN) {
+        // Some file systems leave the type to a separate look.
+        if (::fstatat(folder_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::file;
+        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
+    }
+    if (type == DT_DIR) return EntryKind::folder;
+    if (type != DT_LNK) return EntryKind::file;
+    const bool to_folder = ::fstatat(folder_fd, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    return to_folder ? EntryKind::link_to_folder : EntryKind::file;
+}
+
+struct CloseListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+bool is_dot_or_dot_dot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+// The file types come with the listing itself (d_type), so files cost no stat here.
+bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit) {
+    const std::unique_ptr<DIR, CloseListing> listing(::opendir(folder.c_str()));
+    if (!listing) return false;
+    const int folder_fd = ::dirfd(listing.get());
+    std::string name;
+    while (const struct dirent* entry = ::readdir(listing.get())) {
+        if (is_dot_or_dot_dot(entry->d_name)) continue;
+        name.assign(entry->d_name);
+        visit(name, kind_of(folder_fd, *entry));
+    }
+    return true;
 }
 
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -1,11 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
 #include <openssl/evp.h>
 
 #include <cerrno>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 #include "engine/file_helpers.h"
 
@@ -15,9 +15,9 @@ namespace {
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-std::filesystem::filesystem_error read_error(const char* what, const std::filesystem::path& path) {
+[[noreturn]] void read_failed(const char* what, const std::filesystem::path& path) {
     const int code = errno != 0 ? errno : EIO;
-    return std::filesystem::filesystem_error(what, path, std::error_code(code, std::generic_category()));
+    throw std::filesystem::filesystem_error(what, path, std::error_code(code, std::generic_category()));
 }
 
 std::string lower_hex(const unsigned char* bytes, unsigned int length) {
@@ -31,24 +31,54 @@ std::string lower_hex(const unsigned char* bytes, unsigned int length) {
     return text;
 }
 
+// One uninitialised read buffer per thread, kept between files: a fresh zeroed 1 MiB per
+// digest cost more than hashing a 16 KiB file.
+char* read_buffer(std::size_t bytes) {
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local std::size_t capacity = 0;
+    if (capacity < bytes) {
+        buffer.reset(new char[bytes]);
+        capacity = bytes;
+    }
+    return buffer.get();
+}
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadOnlyFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize) {
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw read_error("cannot open the file for its digest", path);
+    const ReadOnlyFile in(path);
+    if (in.get() < 0) read_failed("cannot open the file for its digest", path);
 
     DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha1(), nullptr) != 1) {
         throw std::runtime_error("SHA-1 is not available");
     }
-    std::vector<char> buffer(bufsize == 0 ? 1 : bufsize);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const std::streamsize got = in.gcount();
-        if (got > 0) EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(got));
+    const std::size_t block = bufsize == 0 ? 1 : bufsize;
+    char* const buffer = read_buffer(block);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer, block);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            read_failed("cannot read the file for its digest", path);
+        }
+        if (got == 0) break;
+        EVP_DigestUpdate(context.get(), buffer, static_cast<std::size_t>(got));
     }
-    if (in.bad()) throw read_error("cannot read the file for its digest", path);
 
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
