@@ -1,10 +1,12 @@
 #include "engine/backup_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <system_error>
-#include <unordered_set>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/local_time.h"
@@ -15,6 +17,7 @@
 #include "engine/platform_files.h"
 #include "engine/run_log.h"
 #include "engine/safe_copy.h"
+#include "engine/source_list.h"
 #include "engine/walk_files.h"
 
 namespace fs = std::filesystem;
@@ -26,20 +29,28 @@ namespace {
 constexpr const char* TIMESTAMP_FORMAT = "%Y-%m-%d %H:%M:%S";
 constexpr const char* RUN_DATE_FORMAT = "%Y-%m-%d";
 
-struct SourceFile {
-    fs::path path;
-    fs::path rel;
-};
+using Text = fs::path::string_type;
 
 std::string display(const fs::path& path) { return utf8_from_path(fs::path(path).make_preferred()); }
 
+fs::path folder_below(const fs::path& root, const Text& rel_folder) {
+    return rel_folder.empty() ? root : root / rel_folder;
+}
+
 // A leftover of an interrupted copy is removed on sight and never counts as a file.
-bool discard_if_partial(const fs::path& path) {
-    if (!is_partial_copy_name(path.filename())) return false;
+bool discard_if_partial(const fs::path& folder, const Text& name) {
+    if (!is_partial_copy_name(name)) return false;
     std::error_code ignored;
-    fs::remove(path, ignored);
+    fs::remove(folder / name, ignored);
     return true;
 }
+
+// The source folder and the target folder of the files of one scanned folder.
+struct FolderPair {
+    std::size_t number = SIZE_MAX;
+    fs::path source;
+    fs::path target;
+};
 
 class BackupRun {
 public:
@@ -126,79 +137,112 @@ private:
         if (mirror_mode()) {
             if (!deletion_pass()) return;
         } else {
-            walk_files(area(), [](const fs::path& path, const fs::path&) { discard_if_partial(path); });
+            walk_file_names(area(), [this](const Text& rel_folder, const Text& name) {
+                discard_if_partial(folder_below(area(), rel_folder), name);
+            });
         }
         summary();
     }
 
     void scan() {
         emit_phase("正在扫描源目录");
-        walk_files(setup_.src_dir, [this](const fs::path& path, const fs::path& rel) {
-            if (is_partial_copy_name(path.filename())) return;
-            source_set_.insert(utf8_from_path(rel));
-            source_files_.push_back(SourceFile{path, rel});
+        // The walk hands over a folder's files one after another, so each folder is added once.
+        std::size_t folder = SIZE_MAX;
+        walk_file_names(setup_.src_dir, [&](const Text& rel_folder, const Text& name) {
+            if (is_partial_copy_name(name)) return;
+            if (folder == SIZE_MAX || sources_.folder_rel(folder) != rel_folder) folder = sources_.add_folder(rel_folder);
+            sources_.add_file(folder, name);
         });
-        total_ = static_cast<std::int64_t>(source_files_.size());
+        total_ = static_cast<std::int64_t>(sources_.size());
     }
 
     // False when a stop ended the run.
     bool copy_pass() {
-        for (const SourceFile& file : source_files_) {
+        for (std::size_t file = 0; file < sources_.size(); ++file) {
             if (stop_noticed()) return false;
             try {
                 copy_one(file);
             } catch (const std::exception& e) {
                 ++count_errors_;
-                writelog("⚠️ 出错：" + display(file.rel) + " -> " + e.what());
+                writelog("⚠️ 出错：" + display_rel(file) + " -> " + e.what());
             }
         }
         return true;
     }
 
-    void copy_one(const SourceFile& file) {
-        const fs::path target = area() / file.rel;
-        const platform::PathLookup found = look_up_target(target);
+    std::string display_rel(std::size_t file) const { return utf8_from_path(fs::path(sources_.rel_of(file))); }
+
+    // Whole paths are built once per folder, not per file.
+    const FolderPair& folders_of(std::size_t file) {
+        const std::size_t number = sources_.folder_of(file);
+        if (folders_.number != number) {
+            folders_.number = number;
+            folders_.source = folder_below(setup_.src_dir, sources_.folder_rel(number));
+            folders_.target = folder_below(area(), sources_.folder_rel(number));
+        }
+        return folders_;
+    }
+
+    void copy_one(std::size_t file) {
+        const FolderPair& at = folders_of(file);
+        const Text name(sources_.name_of(file));
+        const platform::PathLookup found = look_up_target(at.target, name);
         if (!found.exists) {
-            copy_file_safely(file.path, target);
+            copy_file_safely(at.source / name, at.target / name);
             ++count_new_;
-            writelog("➕ 新建：" + display(file.rel));
-        } else if (mirror_mode() && compare_changed(file.path, target, found, setup_.compare_mode)) {
-            const fs::path archive_path = archive_changed_ / file.rel;
+            writelog("➕ 新建：" + display_rel(file));
+        } else if (mirror_mode() && changed(at, name, found)) {
+            const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
             fs::create_directories(archive_path.parent_path());
-            replace_file_safely(file.path, target, ensure_unique_path(archive_path));
+            replace_file_safely(at.source / name, at.target / name, ensure_unique_path(archive_path));
             ++count_update_;
-            writelog("✏️ 更新：" + display(file.rel));
+            writelog("✏️ 更新：" + display_rel(file));
         } else {
             ++count_skip_;
         }
         ++done_;
-        emit("progress", ProgressInfo{done_, total_, display(file.rel)});
+        emit("progress", ProgressInfo{done_, total_, display_rel(file)});
     }
 
     // Creates the target's folder and tells whether the target exists. A target that is
     // there has its folder already, so one stat answers both and also gives the change
     // test its facts: the unchanged rerun made six stat calls per file, now two.
-    static platform::PathLookup look_up_target(const fs::path& target) {
+    platform::PathLookup look_up_target(const fs::path& target_folder, const Text& name) {
         std::error_code ec;
-        const platform::PathLookup found = platform::look_up_path(target, ec);
+        const platform::PathLookup found = target_lookup_.look_up(target_folder, name, ec);
         if (found.exists) return found;
-        fs::create_directories(target.parent_path());
+        fs::create_directories(target_folder);
         if (!ec) return found;
         // A lookup that failed is repeated the usual way, which reports a lasting failure.
+        const fs::path target = target_folder / name;
         if (!fs::exists(target)) return {};
         platform::PathLookup again = platform::look_up_path(target, ec);
         again.exists = true;
         return again;
     }
 
+    bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found) {
+        std::error_code ec;
+        const platform::PathLookup source_found = source_lookup_.look_up(at.source, name, ec);
+        const auto paths = [&] { return std::pair(at.source / name, at.target / name); };
+        return compare_changed(source_found, target_found, paths, setup_.compare_mode);
+    }
+
     // False when a stop ended the run.
     bool deletion_pass() {
         emit_phase("正在检查源端删除并整理回收档");
         std::vector<std::string> only_in_mirror;
-        walk_files(mirror_dir_, [&](const fs::path& path, const fs::path& rel) {
-            if (discard_if_partial(path)) return;
-            std::string text = utf8_from_path(rel);
-            if (!source_set_.contains(text)) only_in_mirror.push_back(std::move(text));
+        // One look-up of the folder's text per folder; its files are then found by name.
+        std::optional<Text> last_folder;
+        std::optional<std::size_t> in_source;
+        walk_file_names(mirror_dir_, [&](const Text& rel_folder, const Text& name) {
+            if (discard_if_partial(folder_below(mirror_dir_, rel_folder), name)) return;
+            if (last_folder != rel_folder) {
+                last_folder = rel_folder;
+                in_source = sources_.find_folder(rel_folder);
+            }
+            if (in_source && sources_.contains(*in_source, name)) return;
+            only_in_mirror.push_back(utf8_from_path(fs::path(rel_path_text(rel_folder, name))));
         });
         // UTF-8 byte order is code point order.
         std::sort(only_in_mirror.begin(), only_in_mirror.end());
@@ -247,8 +291,10 @@ private:
     fs::path mirror_dir_;
     fs::path archive_changed_;
     fs::path archive_deleted_;
-    std::vector<SourceFile> source_files_;
-    std::unordered_set<std::string> source_set_;
+    SourceList sources_;
+    FolderPair folders_;
+    platform::FolderLookup target_lookup_;
+    platform::FolderLookup source_lookup_;
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
     std::int64_t count_new_ = 0;

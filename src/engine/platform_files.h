@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -40,6 +41,24 @@ struct PathLookup {
 // a folder) is an answer, not a failure; `ec` is set exactly where std::filesystem::exists
 // would fail.
 PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec);
+
+// Looks up entries folder after folder: the folder named last stays open, so each file of
+// it costs one metadata read of its name alone instead of a walk down its whole path.
+// The answers are those of look_up_path(folder / name).
+class FolderLookup {
+public:
+    FolderLookup();
+    ~FolderLookup();
+    FolderLookup(const FolderLookup&) = delete;
+    FolderLookup& operator=(const FolderLookup&) = delete;
+
+    PathLookup look_up(const std::filesystem::path& folder, const std::filesystem::path::string_type& name,
+                       std::error_code& ec);
+
+private:
+    struct OpenFolder;
+    std::unique_ptr<OpenFolder> open_;
+};
 
 // What a listing says about one entry. Links are followed to tell a link to a folder
 // from any other entry; whatever can't be followed counts as a file.

@@ -23,6 +23,15 @@ PathLookup look_up_path(const fs::path& path, std::error_code& ec) {
     return found;
 }
 
+struct FolderLookup::OpenFolder {};
+
+FolderLookup::FolderLookup() = default;
+FolderLookup::~FolderLookup() = default;
+
+PathLookup FolderLookup::look_up(const fs::path& folder, const fs::path::string_type& name, std::error_code& ec) {
+    return look_up_path(folder / name, ec);
+}
+
 bool list_folder(const fs::path& folder, const FolderEntryVisitor& visit) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);

@@ -107,14 +107,12 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
     if (out.release_and_close() != 0) fail("cannot finish writing the copy", dst);
 }
 
-// One stat per path: the copy pass asks "is it there" and "what are its time and size" of
-// every backup copy, and the unchanged rerun of 20,000 files made six stat calls per file
-// before these answers were shared.
-PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec) {
+namespace {
+
+// The same answers as std::filesystem::exists: ENOENT and ENOTDIR mean nothing is there.
+PathLookup lookup_from_stat(int result, const struct stat& info, std::error_code& ec) {
     ec.clear();
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        // The same answers as std::filesystem::exists: these two mean nothing is there.
+    if (result != 0) {
         if (errno != ENOENT && errno != ENOTDIR) ec.assign(errno, std::generic_category());
         return {};
     }
@@ -126,6 +124,51 @@ PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec) 
                                 static_cast<std::uintmax_t>(info.st_size)};
     }
     return found;
+}
+
+#ifdef O_PATH
+// Opened for lookups only, which needs no read permission on the folder, as a path does not.
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+}  // namespace
+
+// One stat per path: the copy pass asks "is it there" and "what are its time and size" of
+// every backup copy, and the unchanged rerun of 20,000 files made six stat calls per file
+// before these answers were shared.
+PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec) {
+    struct stat info {};
+    const int result = ::stat(path.c_str(), &info);
+    return lookup_from_stat(result, info, ec);
+}
+
+struct FolderLookup::OpenFolder {
+    std::string folder;
+    int fd = -1;
+};
+
+FolderLookup::FolderLookup() : open_(std::make_unique<OpenFolder>()) {}
+
+FolderLookup::~FolderLookup() {
+    if (open_->fd >= 0) ::close(open_->fd);
+}
+
+// Stat relative to the folder's descriptor: the kernel walks one name, not the whole path
+// (path lookups were the largest kernel cost of an unchanged rerun after the stat count).
+// A folder that can't be opened is tried again for the next file, as it may be created
+// in between.
+PathLookup FolderLookup::look_up(const std::filesystem::path& folder, const std::string& name, std::error_code& ec) {
+    struct stat info {};
+    if (open_->fd < 0 || open_->folder != folder.native()) {
+        if (open_->fd >= 0) ::close(open_->fd);
+        open_->folder = folder.native();
+        open_->fd = ::open(folder.c_str(), FOLDER_FLAGS);
+        if (open_->fd < 0) return lookup_from_stat(-1, info, ec);
+    }
+    const int result = ::fstatat(open_->fd, name.c_str(), &info, 0);
+    return lookup_from_stat(result, info, ec);
 }
 
 namespace {

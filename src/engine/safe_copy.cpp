@@ -1,11 +1,11 @@
 #include "engine/safe_copy.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "common/path_text.h"
 #include "engine/platform_files.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +60,14 @@ void with_partial_copy(const fs::path& target, Steps&& steps) {
 
 }  // namespace
 
+// Compared on the native text, which holds the ASCII prefix and suffix unit for unit on
+// every platform: the scan asks this of every file, and a UTF-8 copy per name was a
+// measurable share of it.
 bool is_partial_copy_name(const fs::path& file_name) {
-    const std::string name = utf8_from_path(file_name);
-    return name.size() > PARTIAL_PREFIX.size() + PARTIAL_SUFFIX.size() && name.starts_with(PARTIAL_PREFIX) &&
-           name.ends_with(PARTIAL_SUFFIX);
+    const fs::path::string_type& name = file_name.native();
+    return name.size() > PARTIAL_PREFIX.size() + PARTIAL_SUFFIX.size() &&
+           std::equal(PARTIAL_PREFIX.begin(), PARTIAL_PREFIX.end(), name.begin()) &&
+           std::equal(PARTIAL_SUFFIX.rbegin(), PARTIAL_SUFFIX.rend(), name.rbegin());
 }
 
 void copy_file_safely(const fs::path& src, const fs::path& target) {

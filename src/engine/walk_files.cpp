@@ -3,59 +3,57 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform_files.h"
+
 namespace fs = std::filesystem;
 
 namespace tamsel {
 
 namespace {
 
-struct Listing {
-    bool listed = false;
-    bool empty = true;
-    std::vector<fs::directory_entry> subfolders;
-};
+using Text = fs::path::string_type;
 
-// Lists one folder, handing each non-folder entry to `on_other` at once and
-// keeping the real subfolders (not links to folders) for later.
-template <typename OnOther>
-Listing list_folder(const fs::path& folder, OnOther&& on_other) {
-    Listing listing;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return listing;
-    listing.listed = true;
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        listing.empty = false;
-        std::error_code kind_ec;
-        if (it->is_directory(kind_ec)) {
-            if (!it->is_symlink(kind_ec)) listing.subfolders.push_back(*it);
-        } else {
-            on_other(*it);
+// A folder's files go out as the listing meets them; its real subfolders are walked after.
+void walk_folder(const fs::path& folder, const Text& rel_folder, const FileNameVisitor& visit) {
+    std::vector<Text> subfolders;
+    platform::list_folder(folder, [&](const Text& name, platform::EntryKind kind) {
+        if (kind == platform::EntryKind::folder) {
+            subfolders.push_back(name);
+        } else if (kind == platform::EntryKind::file) {
+            visit(rel_folder, name);
         }
-    }
-    return listing;
-}
-
-void walk_folder(const fs::path& folder, const fs::path& rel_folder, const FileVisitor& visit) {
-    const Listing listing = list_folder(folder, [&](const fs::directory_entry& entry) {
-        visit(entry.path(), rel_folder / entry.path().filename());
     });
-    for (const fs::directory_entry& sub : listing.subfolders) {
-        walk_folder(sub.path(), rel_folder / sub.path().filename(), visit);
-    }
+    for (const Text& sub : subfolders) walk_folder(folder / sub, rel_path_text(rel_folder, sub), visit);
 }
 
 }  // namespace
 
+Text rel_path_text(const Text& rel_folder, std::basic_string_view<fs::path::value_type> name) {
+    Text rel = rel_folder;
+    if (!rel.empty()) rel.push_back(fs::path::preferred_separator);
+    rel.append(name);
+    return rel;
+}
+
+void walk_file_names(const fs::path& root, const FileNameVisitor& visit) { walk_folder(root, Text(), visit); }
+
 void walk_files(const fs::path& root, const FileVisitor& visit) {
-    walk_folder(root, fs::path(), visit);
+    walk_file_names(root, [&](const Text& rel_folder, const Text& name) {
+        const fs::path rel = rel_path_text(rel_folder, name);
+        visit(root / rel, rel);
+    });
 }
 
 void prune_empty_folders(const fs::path& root) {
-    const Listing listing = list_folder(root, [](const fs::directory_entry&) {});
-    if (!listing.listed) return;
-    for (const fs::directory_entry& sub : listing.subfolders) prune_empty_folders(sub.path());
-    if (listing.empty) {
+    bool empty = true;
+    std::vector<Text> subfolders;
+    const bool listed = platform::list_folder(root, [&](const Text& name, platform::EntryKind kind) {
+        empty = false;
+        if (kind == platform::EntryKind::folder) subfolders.push_back(name);
+    });
+    if (!listed) return;
+    for (const Text& sub : subfolders) prune_empty_folders(root / sub);
+    if (empty) {
         std::error_code ignored;
         fs::remove(root, ignored);
     }

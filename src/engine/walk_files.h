@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 namespace tamsel {
 
@@ -14,6 +15,17 @@ using FileVisitor = std::function<void(const std::filesystem::path& path, const 
 // links to folders are not entered. Folders that can't be listed are skipped silently.
 // Paths are handed over one at a time; no list of the tree is kept.
 void walk_files(const std::filesystem::path& root, const FileVisitor& visit);
+
+// The same walk with each file given as the path of its folder relative to `root` (empty
+// for `root` itself, components joined by the platform's separator) and its name, so
+// callers that keep names need no whole path per file.
+using FileNameVisitor = std::function<void(const std::filesystem::path::string_type& rel_folder,
+                                           const std::filesystem::path::string_type& name)>;
+void walk_file_names(const std::filesystem::path& root, const FileNameVisitor& visit);
+
+// A file's relative path from its folder's relative text and its name.
+std::filesystem::path::string_type rel_path_text(const std::filesystem::path::string_type& rel_folder,
+                                                 std::basic_string_view<std::filesystem::path::value_type> name);
 
 // Bottom-up over `root` and its subfolders (links not entered), `root` last: removes
 // each folder that held no entry at all when it was listed. A folder whose only
