@@ -15,6 +15,7 @@
 #include "engine/compare_changed.h"
 #include "engine/file_helpers.h"
 #include "engine/platform_files.h"
+#include "engine/run_lock.h"
 #include "engine/run_log.h"
 #include "engine/safe_copy.h"
 #include "engine/source_list.h"
@@ -123,6 +124,9 @@ private:
         if (is_parent_or_same(src, root) || is_parent_or_same(root, src)) {
             return end("❌ 源目录与备份根目录存在包含关系，已停止。请重新选择。", false);
         }
+        // Held to the end of the run; taken after the overlap check so a refusal never writes into the source.
+        const std::optional<RunLock> lock = RunLock::try_take(root);
+        if (!lock) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
         if (mirror_mode()) fs::create_directories(mirror_dir_);
 
         scan();
