@@ -77,15 +77,17 @@ std::vector<std::pair<int, int>> valid_slot_times(const PlanForm& plan) {
     return times;
 }
 
-// Today up to and including the same weekday next week.
-void add_daily_candidates(const PlanForm& plan, std::chrono::system_clock::time_point now,
-                          std::vector<Candidate>& candidates) {
+// The earliest daily time at or after now, from today up to and including the same weekday next week.
+// Days only move forward, so the first day with a time still to come holds the earliest one; among equal
+// moments the earlier slot wins, as a stable sort of all candidates would have it.
+std::optional<Candidate> earliest_daily_candidate(const PlanForm& plan, std::chrono::system_clock::time_point now) {
     const auto today = local_tm_of(now);
-    if (!today || !any_selected(plan.days)) return;
+    if (!today || !any_selected(plan.days)) return std::nullopt;
     const auto times = valid_slot_times(plan);
     for (int offset = 0; offset <= 7; ++offset) {
         const std::tm day = local_day_after(*today, offset);
         if (!plan.days[static_cast<std::size_t>(monday_based_weekday(day))]) continue;
+        std::optional<std::pair<std::time_t, std::tm>> best;
         for (const auto& [hour, minute] : times) {
             std::tm at = day;
             at.tm_hour = hour;
@@ -93,9 +95,13 @@ void add_daily_candidates(const PlanForm& plan, std::chrono::system_clock::time_
             at.tm_sec = 0;
             const auto moment = local_moment(at);
             if (!moment || std::chrono::system_clock::from_time_t(*moment) < now) continue;
-            candidates.push_back({static_cast<double>(*moment), format_tm(at, "%Y-%m-%d %H:%M") + "（固定时刻）"});
+            if (!best || *moment < best->first) best = {{*moment, at}};
+        }
+        if (best) {
+            return Candidate{static_cast<double>(best->first), format_tm(best->second, "%Y-%m-%d %H:%M") + "（固定时刻）"};
         }
     }
+    return std::nullopt;
 }
 
 Candidate interval_candidate(const PlanForm& plan, std::optional<double> baseline, double now_seconds) {
@@ -127,13 +133,14 @@ std::string next_run_text(const PlanForm& plan, std::optional<double> interval_b
     if (pending_source_text) {
         return "已触发，等待延迟执行（来源：" + *pending_source_text + "）";
     }
-    std::vector<Candidate> candidates;
-    add_daily_candidates(plan, now, candidates);
-    if (plan.interval_enabled) candidates.push_back(interval_candidate(plan, interval_baseline, epoch_seconds(now)));
-    if (candidates.empty()) return "暂无可执行时间，请检查日期/时刻/间隔设置";
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.moment < b.moment; });
-    return candidates.front().text;
+    const auto daily = earliest_daily_candidate(plan, now);
+    const auto interval = plan.interval_enabled
+                              ? std::optional(interval_candidate(plan, interval_baseline, epoch_seconds(now)))
+                              : std::nullopt;
+    if (!daily && !interval) return "暂无可执行时间，请检查日期/时刻/间隔设置";
+    // On equal moments the daily candidate was made first and wins.
+    if (daily && (!interval || daily->moment <= interval->moment)) return daily->text;
+    return interval->text;
 }
 
 }  // namespace tamsel
