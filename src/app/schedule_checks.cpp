@@ -89,18 +89,9 @@ std::string App::_calculate_next_run_text() const {
 }
 
 PlanForm App::plan_form() const {
-    PlanForm plan;
-    plan.enabled = enable_sched_var.get();
-    for (std::size_t day = 0; day < plan.days.size(); ++day) plan.days[day] = day_vars[day].get();
-    for (std::size_t slot = 0; slot < plan.times.size(); ++slot) {
-        plan.time_enables[slot] = time_enable_vars[slot].get();
-        plan.times[slot] = time_vars[slot].get();
-    }
-    plan.interval_enabled = enable_interval_var.get();
-    plan.interval_text = interval_var.get();
-    plan.delay_enabled = enable_delay_var.get();
-    plan.delay_text = delay_var.get();
-    return plan;
+    const SettingsForm form = settings_form();
+    return PlanForm{form.sched_enabled, form.days,          form.enables,       form.times,
+                    form.interval_enabled, form.interval_text, form.delay_enabled, form.delay_text};
 }
 
 }  // namespace tamsel
