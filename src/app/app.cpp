@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <optional>
+
 #include "schedule/time_texts.h"
 
 #ifndef TAMSEL_PUBLISHER_URL
@@ -44,25 +46,37 @@ App::App(AppPorts ports)
 
 void App::append_log(const std::string&) {}
 
+// Every event is applied in queue order, except that a run of "progress" events is applied
+// as its last one: each on_progress overwrites the same two fields, so the window ends the
+// same, and a pass at a million files no longer redraws the bar once per file. Log events
+// change nothing on screen and do not break a run; any other kind first applies the
+// progress held back.
 void App::_poll_events() {
+    std::optional<ProgressInfo> held;
+    const auto apply_held = [&] {
+        if (held) on_progress(held->current, held->total, held->rel_path);
+        held.reset();
+    };
     while (auto event = event_queue->try_pop()) {
         // A previous run's late events must not touch the current run's window state.
         if (event->run_id != current_run_id_) continue;
-        const auto& payload = event->payload;
+        auto& payload = event->payload;
         if (event->kind == "log") {
             if (const auto* text = std::get_if<std::string>(&payload)) append_log(*text);
         } else if (event->kind == "progress") {
-            if (const auto* info = std::get_if<ProgressInfo>(&payload)) {
-                on_progress(info->current, info->total, info->rel_path);
-            }
+            if (auto* info = std::get_if<ProgressInfo>(&payload)) held = std::move(*info);
         } else if (event->kind == "stats") {
+            apply_held();
             if (const auto* stats = std::get_if<BackupStats>(&payload)) on_stats(*stats);
         } else if (event->kind == "phase") {
+            apply_held();
             if (const auto* text = std::get_if<std::string>(&payload)) _set_current_step(*text);
         } else if (event->kind == "finished") {
+            apply_held();
             if (const auto* ok = std::get_if<bool>(&payload)) on_finished(*ok);
         }
     }
+    apply_held();
     loop_.after(POLL_INTERVAL_MS, [this] { _poll_events(); });
 }
 
