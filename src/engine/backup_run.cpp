@@ -39,11 +39,17 @@ fs::path folder_below(const fs::path& root, const Text& rel_folder) {
 }
 
 // A leftover of an interrupted copy is removed on sight and never counts as a file.
-bool discard_if_partial(const fs::path& folder, const Text& name) {
-    if (!is_partial_copy_name(name)) return false;
-    std::error_code ignored;
-    fs::remove(folder / name, ignored);
-    return true;
+// Tells whether the name was one, and whether it went.
+struct Discarded {
+    bool partial = false;
+    bool removed = false;
+};
+
+Discarded discard_if_partial(const fs::path& folder, const Text& name) {
+    if (!is_partial_copy_name(name)) return {};
+    std::error_code ec;
+    fs::remove(folder / name, ec);
+    return {true, !ec};
 }
 
 // The source folder and the target folder of the files of one scanned folder.
@@ -239,8 +245,13 @@ private:
         // One look-up of the folder's text per folder; its files are then found by name.
         std::optional<Text> last_folder;
         std::optional<std::size_t> in_source;
-        walk_file_names(mirror_dir_, [&](const Text& rel_folder, const Text& name) {
-            if (discard_if_partial(folder_below(mirror_dir_, rel_folder), name)) return;
+        // The prune reuses this listing: listing "mirror" a second time was a third of the
+        // folder listings of an unchanged rerun (T1: 2,000 folders, three walks).
+        ListedTree mirror;
+        mirror.walk(mirror_dir_, [&](const Text& rel_folder, const Text& name) {
+            const Discarded discarded = discard_if_partial(folder_below(mirror_dir_, rel_folder), name);
+            if (discarded.removed) mirror.file_gone(rel_folder);
+            if (discarded.partial) return;
             if (last_folder != rel_folder) {
                 last_folder = rel_folder;
                 in_source = sources_.find_folder(rel_folder);
@@ -255,22 +266,26 @@ private:
         }
         for (const std::string& rel_text : only_in_mirror) {
             if (stop_noticed()) return false;
-            archive_deleted(path_from_utf8(rel_text));
+            const fs::path rel = path_from_utf8(rel_text);
+            if (archive_deleted(rel)) mirror.file_gone(rel.parent_path().native());
         }
-        prune_empty_folders(mirror_dir_);
+        mirror.prune();
         return true;
     }
 
-    void archive_deleted(const fs::path& rel) {
+    // True when the file left "mirror".
+    bool archive_deleted(const fs::path& rel) {
         try {
             const fs::path target = archive_deleted_ / rel;
             fs::create_directories(target.parent_path());
             move_file(mirror_dir_ / rel, ensure_unique_path(target));
             ++count_deleted_;
             writelog("🗑️ 删除并归档：" + display(rel));
+            return true;
         } catch (const std::exception& e) {
             ++count_errors_;
             writelog("⚠️ 删除归档失败：" + display(rel) + " -> " + e.what());
+            return false;
         }
     }
 

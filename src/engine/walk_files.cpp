@@ -1,5 +1,6 @@
 #include "engine/walk_files.h"
 
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -13,17 +14,24 @@ namespace {
 
 using Text = fs::path::string_type;
 
+// Told of each folder that could be listed, with the number of entries it held.
+using FolderListed = std::function<void(const fs::path& folder, const Text& rel_folder, std::size_t entries)>;
+
 // A folder's files go out as the listing meets them; its real subfolders are walked after.
-void walk_folder(const fs::path& folder, const Text& rel_folder, const FileNameVisitor& visit) {
+void walk_folder(const fs::path& folder, const Text& rel_folder, const FileNameVisitor& visit,
+                 const FolderListed& listed) {
     std::vector<Text> subfolders;
-    platform::list_folder(folder, [&](const Text& name, platform::EntryKind kind) {
+    std::size_t entries = 0;
+    const bool was_listed = platform::list_folder(folder, [&](const Text& name, platform::EntryKind kind) {
+        ++entries;
         if (kind == platform::EntryKind::folder) {
             subfolders.push_back(name);
         } else if (kind == platform::EntryKind::file) {
             visit(rel_folder, name);
         }
     });
-    for (const Text& sub : subfolders) walk_folder(folder / sub, rel_path_text(rel_folder, sub), visit);
+    if (was_listed && listed) listed(folder, rel_folder, entries);
+    for (const Text& sub : subfolders) walk_folder(folder / sub, rel_path_text(rel_folder, sub), visit, listed);
 }
 
 }  // namespace
@@ -35,7 +43,26 @@ Text rel_path_text(const Text& rel_folder, std::basic_string_view<fs::path::valu
     return rel;
 }
 
-void walk_file_names(const fs::path& root, const FileNameVisitor& visit) { walk_folder(root, Text(), visit); }
+void walk_file_names(const fs::path& root, const FileNameVisitor& visit) { walk_folder(root, Text(), visit, {}); }
+
+void ListedTree::walk(const fs::path& root, const FileNameVisitor& visit) {
+    walk_folder(root, Text(), visit, [this](const fs::path& folder, const Text& rel_folder, std::size_t entries) {
+        listed_[rel_folder] = Folder{folder, entries};
+    });
+}
+
+void ListedTree::file_gone(const Text& rel_folder) { ++gone_[rel_folder]; }
+
+// A folder still holding a subfolder counts it as an entry, so only folders without
+// anything left go, one level per run as with a fresh listing.
+void ListedTree::prune() const {
+    for (const auto& [rel_folder, folder] : listed_) {
+        const auto gone = gone_.find(rel_folder);
+        if (folder.entries > (gone == gone_.end() ? 0 : gone->second)) continue;
+        std::error_code ignored;
+        fs::remove(folder.path, ignored);
+    }
+}
 
 void walk_files(const fs::path& root, const FileVisitor& visit) {
     walk_file_names(root, [&](const Text& rel_folder, const Text& name) {

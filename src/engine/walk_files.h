@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 namespace tamsel {
 
@@ -26,6 +27,27 @@ void walk_file_names(const std::filesystem::path& root, const FileNameVisitor& v
 // A file's relative path from its folder's relative text and its name.
 std::filesystem::path::string_type rel_path_text(const std::filesystem::path::string_type& rel_folder,
                                                  std::basic_string_view<std::filesystem::path::value_type> name);
+
+// One listing of a tree for the deletion pass and the prune after it. walk() is
+// walk_file_names() and remembers how many entries each folder held; once every file
+// taken away since is told to file_gone(), prune() removes exactly the folders that
+// prune_empty_folders() would list empty then, without listing the tree a second time.
+class ListedTree {
+public:
+    using Text = std::filesystem::path::string_type;
+
+    void walk(const std::filesystem::path& root, const FileNameVisitor& visit);
+    void file_gone(const Text& rel_folder);
+    void prune() const;
+
+private:
+    struct Folder {
+        std::filesystem::path path;
+        std::size_t entries = 0;
+    };
+    std::unordered_map<Text, Folder> listed_;
+    std::unordered_map<Text, std::size_t> gone_;
+};
 
 // Bottom-up over `root` and its subfolders (links not entered), `root` last: removes
 // each folder that held no entry at all when it was listed. A folder whose only
