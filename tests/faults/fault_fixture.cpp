@@ -30,25 +30,37 @@ bool is_numbered_form(const std::string& candidate, const std::string& name) {
     return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool names_same_file(const std::string& found_rel, const std::string& rel) {
-    const fs::path found(found_rel);
-    const fs::path wanted(rel);
-    if (found.parent_path() != wanted.parent_path()) return false;
-    const std::string name = wanted.filename().string();
-    const std::string candidate = found.filename().string();
-    return candidate == name || is_numbered_form(candidate, name);
+// Plain reads: the suites read thousands of files per case, and stream copies are slow under the sanitizers.
+std::string read_bytes(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path.string());
+    std::string bytes;
+    char chunk[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    ::close(fd);
+    if (got < 0) throw std::runtime_error("cannot read " + path.string());
+    return bytes;
 }
 
-// Files of every dated folder of "archive/changed" and "archive/deleted", relative to their dated folder.
-std::vector<std::pair<std::string, std::string>> archived_files(const fs::path& root) {
-    std::vector<std::pair<std::string, std::string>> found;
+// Whether an archive folder of any run date holds `bytes` under `rel` or its numbered form.
+// Only the one folder per date is listed, so a large archive costs little to search.
+bool archived(const fs::path& root, const std::string& rel, const std::string& bytes) {
+    const fs::path wanted(rel);
+    const std::string name = wanted.filename().string();
     for (const char* kind : {"changed", "deleted"}) {
         std::error_code ec;
         for (fs::directory_iterator day(root / "archive" / kind, ec), end; !ec && day != end; day.increment(ec)) {
-            for (const auto& [rel, bytes] : read_files(day->path())) found.emplace_back(rel, bytes);
+            std::error_code list_ec;
+            for (fs::directory_iterator it(day->path() / wanted.parent_path(), list_ec), last; !list_ec && it != last;
+                 it.increment(list_ec)) {
+                const std::string candidate = it->path().filename().string();
+                if (candidate != name && !is_numbered_form(candidate, name)) continue;
+                if (it->is_regular_file() && read_bytes(it->path()) == bytes) return true;
+            }
         }
     }
-    return found;
+    return false;
 }
 
 }  // namespace
@@ -124,7 +136,7 @@ void read_folder(const fs::path& folder, const fs::path& rel_folder, Files& file
         if (it->is_directory(kind_ec)) {
             if (!it->is_symlink(kind_ec)) read_folder(it->path(), rel, files);
         } else if (it->is_regular_file(kind_ec) && !is_partial_copy_name(it->path().filename())) {
-            files[rel.generic_string()] = read_file(it->path());
+            files[rel.generic_string()] = read_bytes(it->path());
         }
     }
 }
@@ -148,15 +160,10 @@ std::vector<fs::path> partial_files(const fs::path& root) {
 
 void expect_nothing_lost(const fs::path& backup_root, const Versions& old_versions) {
     const Files mirror = read_files(backup_root / "mirror");
-    std::multimap<std::string, std::string> archive_by_bytes;
-    for (auto& [rel, bytes] : archived_files(backup_root)) archive_by_bytes.emplace(std::move(bytes), rel);
     for (const auto& [rel, bytes] : old_versions) {
         const auto in_mirror = mirror.find(rel);
         if (in_mirror != mirror.end() && in_mirror->second == bytes) continue;
-        bool archived = false;
-        const auto [first, last] = archive_by_bytes.equal_range(bytes);
-        for (auto it = first; it != last; ++it) archived = archived || names_same_file(it->second, rel);
-        EXPECT_TRUE(archived) << "backup copy lost: " << rel;
+        EXPECT_TRUE(archived(backup_root, rel, bytes)) << "backup copy lost: " << rel;
     }
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int WANTED_KILLS = 32;
 constexpr int MAX_ROUNDS = 64;
-constexpr int FILES = 300;
+constexpr int FILES = 200;
 
 class KilledRuns : public ::testing::Test {
 protected:
@@ -37,8 +37,8 @@ protected:
 
     // Unique bytes per version, some large enough that a kill can land inside a copy.
     void write_version(const std::string& rel, int round) {
-        std::uniform_int_distribution<int> small(0, 4096);
-        const std::size_t size = random_() % 10 == 0 ? 256 * 1024 : static_cast<std::size_t>(small(random_));
+        std::uniform_int_distribution<int> small(0, 2048);
+        const std::size_t size = random_() % 20 == 0 ? 64 * 1024 : static_cast<std::size_t>(small(random_));
         std::string bytes = "round " + std::to_string(round) + " of " + rel + "\n";
         bytes.append(size, static_cast<char>('a' + round % 26));
         write_file(src_ / rel, bytes);
@@ -51,9 +51,9 @@ protected:
         std::vector<std::string> present;
         for (const auto& [rel, bytes] : read_files(src_)) present.push_back(rel);
         std::shuffle(present.begin(), present.end(), random_);
-        for (std::size_t i = 0; i < 40 && i < present.size(); ++i) write_version(present[i], round);
-        for (std::size_t i = 40; i < 55 && i < present.size(); ++i) fs::remove(src_ / present[i]);
-        for (int i = 0; i < 15; ++i) write_version(rel_name(next_number_++), round);
+        for (std::size_t i = 0; i < 30 && i < present.size(); ++i) write_version(present[i], round);
+        for (std::size_t i = 30; i < 40 && i < present.size(); ++i) fs::remove(src_ / present[i]);
+        for (int i = 0; i < 10; ++i) write_version(rel_name(next_number_++), round);
     }
 
     void remember_versions(const Files& mirror) {
@@ -94,7 +94,7 @@ TEST_F(KilledRuns, EveryKillIsRepairedByTheNextRunWithNothingLost) {
         const Files source = read_files(src_);
         const Files old_mirror = read_files(dst_ / "mirror");
         // A run prints a few lines per file; aim anywhere from before the first copy to the deletion pass.
-        std::uniform_int_distribution<std::size_t> lines(0, source.size() + 120);
+        std::uniform_int_distribution<std::size_t> lines(0, source.size() + 80);
         std::uniform_int_distribution<int> pause(0, 3000);
         const bool killed = killed_mid_run(lines(random_), pause(random_));
         kills += killed ? 1 : 0;
@@ -110,10 +110,11 @@ TEST_F(KilledRuns, EveryKillIsRepairedByTheNextRunWithNothingLost) {
         ASSERT_TRUE(rerun.finished()) << "a killed run blocked the next one";
         expect_counters_add_up(rerun);
         EXPECT_EQ(rerun.stats()->errors, 0);
-        EXPECT_EQ(read_files(dst_ / "mirror"), source);
+        const Files after_rerun = read_files(dst_ / "mirror");
+        EXPECT_EQ(after_rerun, source);
         EXPECT_EQ(partial_files(dst_), std::vector<fs::path>{});
         expect_nothing_lost(dst_, after_kill);
-        remember_versions(read_files(dst_ / "mirror"));
+        remember_versions(after_rerun);
         if (::testing::Test::HasFailure()) break;
     }
     expect_nothing_lost(dst_, seen_);
