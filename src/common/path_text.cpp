@@ -1,6 +1,50 @@
 #include "path_text.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <system_error>
+#endif
+
 namespace tamsel {
+
+#ifdef _WIN32
+
+// Windows paths are UTF-16; the conversion is done here, explicitly, so the narrow
+// code page of the machine never decides how a Chinese name is read.
+namespace {
+
+[[noreturn]] void conversion_failed() {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "path text conversion");
+}
+
+std::wstring wide_from_utf8(std::string_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    if (length <= 0) conversion_failed();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string utf8_from_wide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) conversion_failed();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(wide_from_utf8(text)); }
+
+std::string utf8_from_path(const std::filesystem::path& path) { return utf8_from_wide(path.native()); }
+
+#else
 
 std::filesystem::path path_from_utf8(std::string_view text) {
     std::u8string u8(text.begin(), text.end());
@@ -11,5 +55,7 @@ std::string utf8_from_path(const std::filesystem::path& path) {
     const std::u8string u8 = path.u8string();
     return std::string(u8.begin(), u8.end());
 }
+
+#endif
 
 }  // namespace tamsel

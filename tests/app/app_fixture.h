@@ -16,7 +16,7 @@ namespace tamsel::testing {
 // the first pump pass and the first schedule tick, so tests set the clock and files first).
 class AppTest : public ::testing::Test {
 protected:
-    AppTest() : home_env_("HOME", home_.path().string()), tz_env_("TZ", "Asia/Shanghai") {
+    AppTest() : home_env_(HOME_VARIABLE, home_.path().string()), tz_env_("TZ", SHANGHAI_ZONE) {
         tzset();
         rig_.clock.set(local_time(2026, 12, 14, 9, 0, 30));  // a Monday
     }

@@ -59,8 +59,9 @@ class ScheduleStartUpTest : public AppTest {};
 
 TEST_F(ScheduleStartUpTest, FirstTickRunsInsideConstruction) {
     make_tree(home_ / "src", {{"a.txt", "a"}});
-    write_file(rig_.config_path, R"({"src_dir": ")" + (home_ / "src").string() + R"(", "backup_root": ")" +
-                                     (home_ / "dst").string() + R"(", "schedule": {"enabled": true, "days": [0],
+    write_file(rig_.config_path, R"({"src_dir": ")" + (home_ / "src").generic_string() +
+                                     R"(", "backup_root": ")" + (home_ / "dst").generic_string() +
+                                     R"(", "schedule": {"enabled": true, "days": [0],
                                      "times": ["9:0"], "enables": [true], "interval_enabled": true}})");
     make_app();
     ASSERT_EQ(rig_.workers.count(), 1u);

@@ -271,8 +271,8 @@ const std::vector<std::string> LOGIN_LAUNCH = {"--autostart-launch", "--start-hi
 
 TEST_F(SettingsAppTest, LoginStartTaskWithThePlanOnRunsSilentlyWithoutTheDelay) {
     make_tree(home_ / "src", {{"a.txt", "a"}});
-    const std::string document = R"({"src_dir": ")" + (home_ / "src").string() + R"(", "backup_root": ")" +
-                                 (home_ / "dst").string() +
+    const std::string document = R"({"src_dir": ")" + (home_ / "src").generic_string() + R"(", "backup_root": ")" +
+                                 (home_ / "dst").generic_string() +
                                  R"(", "schedule": {"enabled": true, "delay_enabled": true, "delay_text": "00:05:00"}})";
     write_config(document);
     make_app(LOGIN_LAUNCH);
@@ -287,7 +287,8 @@ TEST_F(SettingsAppTest, LoginStartTaskWithThePlanOnRunsSilentlyWithoutTheDelay) 
 
 TEST_F(SettingsAppTest, LoginStartTaskWithThePlanOffSavesThenRunsAsTheStartButton) {
     make_tree(home_ / "src", {{"a.txt", "a"}});
-    write_config(R"({"src_dir": ")" + (home_ / "src").string() + R"(", "backup_root": ")" + (home_ / "dst").string() +
+    write_config(R"({"src_dir": ")" + (home_ / "src").generic_string() + R"(", "backup_root": ")" +
+                 (home_ / "dst").generic_string() +
                  R"(", "schedule": {"interval_text": "1:2:3"}})");
     make_app(LOGIN_LAUNCH);
     rig_.loop.advance(milliseconds(900));

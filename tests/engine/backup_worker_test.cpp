@@ -41,8 +41,8 @@ TEST_F(WorkerTest, FirstMirrorRunCopiesEverythingInWalkOrder) {
     EXPECT_EQ(record.texts("log"),
               (Texts{"ℹ️ 备份根目录不存在，已创建：" + utf8_from_path(dst_), opening(src_, dst_),
                      "模式：镜像 + 回收档；变化判断：修改时间+大小", "本次共需检查文件数：3", "➕ 新建：a.txt",
-                     "➕ 新建：sub/b.txt", "➕ 新建：sub/deep/c.txt", "✅ 备份完成。"}));
-    EXPECT_EQ(record.progress().back(), (ProgressInfo{3, 3, "sub/deep/c.txt"}));
+                     "➕ 新建：" + shown("sub/b.txt"), "➕ 新建：" + shown("sub/deep/c.txt"), "✅ 备份完成。"}));
+    EXPECT_EQ(record.progress().back(), (ProgressInfo{3, 3, shown("sub/deep/c.txt")}));
     EXPECT_TRUE(record.finished());
 
     const BackupStats stats = *record.stats();
@@ -53,7 +53,13 @@ TEST_F(WorkerTest, FirstMirrorRunCopiesEverythingInWalkOrder) {
     EXPECT_FALSE(fs::exists(dst_ / "archive"));
     EXPECT_FALSE(fs::exists(dst_ / "mirror/empty"));
     EXPECT_EQ(fs::last_write_time(dst_ / "mirror/sub/b.txt"), fs::last_write_time(src_ / "sub/b.txt"));
+#ifdef _WIN32
+    // Windows keeps one read-only attribute, which it reports as read access for everyone.
+    EXPECT_EQ(fs::status(dst_ / "mirror/a.txt").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#else
     EXPECT_EQ(fs::status(dst_ / "mirror/a.txt").permissions(), fs::perms::owner_read | fs::perms::group_read);
+#endif
 }
 
 TEST_F(WorkerTest, EveryEventCarriesTheIdOfItsRun) {
@@ -83,7 +89,7 @@ TEST_F(WorkerTest, ChangedTwiceInADayKeepsBothOldCopiesUnderTheRunDate) {
     write_file(src_ / "docs/report.txt", "the third version");
     run();
 
-    EXPECT_EQ(body_lines(second), Texts{"✏️ 更新：docs/report.txt"});
+    EXPECT_EQ(body_lines(second), Texts{"✏️ 更新：" + shown("docs/report.txt")});
     EXPECT_EQ(second.stats()->update, 1);
     EXPECT_EQ(read_tree(dst_ / "archive/changed" / RUN_DATE),
               (std::map<std::string, std::string>{{"docs/report.txt", "v1"}, {"docs/report_1.txt", "version 2"}}));
@@ -124,7 +130,7 @@ TEST_F(WorkerTest, DeletedFileIsArchivedAndEmptyFoldersGoOneLevelPerRun) {
     const RunRecord second = run();
 
     EXPECT_EQ(body_lines(second),
-              (Texts{"检测到源端已删除的文件数：1，将迁移到回收档。", "🗑️ 删除并归档：x/y/z.txt"}));
+              (Texts{"检测到源端已删除的文件数：1，将迁移到回收档。", "🗑️ 删除并归档：" + shown("x/y/z.txt")}));
     EXPECT_EQ(second.stats()->deleted, 1);
     EXPECT_EQ(read_file(dst_ / "archive/deleted" / RUN_DATE / "x/y/z.txt"), "z");
     EXPECT_FALSE(fs::exists(dst_ / "mirror/x/y"));
@@ -139,12 +145,12 @@ TEST_F(WorkerTest, DeletedFileIsArchivedAndEmptyFoldersGoOneLevelPerRun) {
 TEST_F(WorkerTest, DeletedFilesAreArchivedInCodePointOrder) {
     make_tree(src_, {{"keep", ""}, {"b", ""}, {"a/z", ""}, {"a-", ""}, {"é", ""}, {"Z", ""}});
     run();
-    for (const char* name : {"b", "a/z", "a-", "é", "Z"}) fs::remove(src_ / name);
+    for (const char* name : {"b", "a/z", "a-", "é", "Z"}) fs::remove(src_ / path_from_utf8(name));
 
     const Texts body = body_lines(run());
 
     EXPECT_EQ(body, (Texts{"检测到源端已删除的文件数：5，将迁移到回收档。", "🗑️ 删除并归档：Z",
-                           "🗑️ 删除并归档：a-", "🗑️ 删除并归档：a/z", "🗑️ 删除并归档：b",
+                           "🗑️ 删除并归档：a-", "🗑️ 删除并归档：" + shown("a/z"), "🗑️ 删除并归档：b",
                            "🗑️ 删除并归档：é"}));
 }
 
@@ -222,7 +228,7 @@ TEST_F(WorkerTest, SourceFileReplacedByFolderFailsItsFilesThenHealsNextRun) {
 
     const Texts body = body_lines(second);
     ASSERT_EQ(body.size(), 3u);
-    EXPECT_TRUE(body[0].starts_with("⚠️ 出错：a/x.txt -> ")) << body[0];
+    EXPECT_TRUE(body[0].starts_with("⚠️ 出错：" + shown("a/x.txt") + " -> ")) << body[0];
     EXPECT_EQ(body[1], "检测到源端已删除的文件数：1，将迁移到回收档。");
     EXPECT_EQ(body[2], "🗑️ 删除并归档：a");
     EXPECT_EQ(second.stats()->errors, 1);
@@ -231,7 +237,7 @@ TEST_F(WorkerTest, SourceFileReplacedByFolderFailsItsFilesThenHealsNextRun) {
     EXPECT_TRUE(second.finished());
 
     const RunRecord third = run();
-    EXPECT_EQ(body_lines(third), Texts{"➕ 新建：a/x.txt"});
+    EXPECT_EQ(body_lines(third), Texts{"➕ 新建：" + shown("a/x.txt")});
     EXPECT_EQ(read_file(dst_ / "archive/deleted" / RUN_DATE / "a"), "was a file");
 }
 
@@ -264,6 +270,7 @@ TEST_F(WorkerTest, CatchAllReportsCountersOnlyAndFinishesFalse) {
     EXPECT_FALSE(record.finished());
 }
 
+#ifndef _WIN32  // wine can't create symbolic links
 // A link to nothing is a file to the walk but can't be read, for root as for anyone.
 TEST_F(WorkerTest, UnreadableOnlyFileCountsAsErrorAndLeavesNoMirror) {
     fs::create_directories(src_);
@@ -279,3 +286,4 @@ TEST_F(WorkerTest, UnreadableOnlyFileCountsAsErrorAndLeavesNoMirror) {
     EXPECT_TRUE(record.finished());
     EXPECT_FALSE(fs::exists(dst_ / "mirror"));
 }
+#endif

@@ -48,8 +48,14 @@ class IsParentOrSame : public ::testing::TestWithParam<ContainmentCase> {};
 TEST_P(IsParentOrSame, ComparesResolvedPathsComponentWise) {
     TempDir tmp;
     make_tree(tmp.path(), {{"a/sub/", ""}, {"ab/", ""}});
+#ifdef _WIN32
+    if (GetParam().parent.starts_with("link") || GetParam().child.starts_with("link")) {
+        GTEST_SKIP() << "wine can't create symbolic links";
+    }
+#else
     fs::create_directory_symlink(tmp / "a", tmp / "link_to_a");
-    const auto resolve = [&](const std::string& text) { return text == "/" ? fs::path("/") : tmp / text; };
+#endif
+    const auto resolve = [&](const std::string& text) { return text == "/" ? tmp.path().root_path() : tmp / text; };
     EXPECT_EQ(is_parent_or_same(resolve(GetParam().parent), resolve(GetParam().child)), GetParam().expected);
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <thread>
 
@@ -29,6 +31,9 @@ std::vector<fs::path> partial_files(const fs::path& root) {
     return found;
 }
 
+// Pipes, fork and POSIX permission bits have no counterpart under Windows; the Windows
+// copy is tested in windows_engine_test.cpp.
+#ifndef _WIN32
 // Waits (generously; this is no speed test) until `ready` holds.
 template <typename Ready>
 bool wait_for(Ready&& ready) {
@@ -64,9 +69,11 @@ private:
     fs::path pipe_;
     int fd_ = -1;
 };
+#endif
 
 }  // namespace
 
+#ifndef _WIN32
 TEST(SafeCopy, KeepsTimesAndPermissionBitsAndLeavesNoTemporaryFile) {
     TempDir tmp;
     write_file(tmp / "src", "content");
@@ -85,6 +92,7 @@ TEST(SafeCopy, KeepsTimesAndPermissionBitsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(dst_info.st_atim.tv_sec, src_info.st_atim.tv_sec);
     EXPECT_EQ(partial_files(tmp / "out"), std::vector<fs::path>{});
 }
+#endif
 
 TEST(SafeCopy, FailedReplacementLeavesTheOldCopyInPlace) {
     TempDir tmp;
@@ -106,6 +114,7 @@ TEST(SafeCopy, RecognisesOnlyItsOwnTemporaryNames) {
     EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-0123.txt"));
 }
 
+#ifndef _WIN32
 class KillDuringCopy : public WorkerTest, public ::testing::WithParamInterface<bool> {};
 
 // GetParam(): whether an older backup copy exists, so the kill lands in a replacement.
@@ -177,6 +186,7 @@ TEST_F(WorkerTest, StopDuringTheCopyPassEndsBeforeTheNextFile) {
     EXPECT_EQ(record.texts("phase"), (std::vector<std::string>{"正在扫描源目录", "正在检查并复制文件"}));
     EXPECT_EQ(read_tree(dst_ / "mirror"), (std::map<std::string, std::string>{{"pipe", "x"}}));
 }
+#endif
 
 class LeftoverPartial : public WorkerTest, public ::testing::WithParamInterface<std::string> {};
 

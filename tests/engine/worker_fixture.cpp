@@ -6,6 +6,10 @@
 
 namespace tamsel::testing {
 
+std::string shown(const std::string& generic_rel) {
+    return utf8_from_path(path_from_utf8(generic_rel).make_preferred());
+}
+
 std::vector<std::string> RunRecord::kinds() const {
     std::vector<std::string> result;
     for (const WorkerEvent& event : events) result.push_back(event.kind);

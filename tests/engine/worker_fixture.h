@@ -24,6 +24,9 @@ struct RunRecord {
     bool finished() const;  // the payload of the last event, which must be "finished"
 };
 
+// A relative path written with "/" as the worker shows it: in the platform's separators.
+std::string shown(const std::string& generic_rel);
+
 // Drains the queue into a record.
 RunRecord drain(EventQueue& queue);
 

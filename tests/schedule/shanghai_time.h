@@ -37,7 +37,7 @@ private:
     struct ZoneReload {
         ~ZoneReload() { tzset(); }
     } reload_;
-    ScopedEnv zone_{"TZ", "Asia/Shanghai"};
+    ScopedEnv zone_{"TZ", SHANGHAI_ZONE};
 };
 
 // A plan that is on, with weekdays as a "1000100" mask from Monday, the given times in the first slots

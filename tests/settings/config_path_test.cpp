@@ -13,11 +13,11 @@ TEST(ConfigPath, IsTheFileInTheHomeFolderWorkedOutOnce) {
     TempDir home;
     TempDir later_home;
     {
-        const ScopedEnv env("HOME", home.path().string());
+        const ScopedEnv env(testing::HOME_VARIABLE, home.path().string());
         EXPECT_EQ(home_folder(), home.path());
         EXPECT_EQ(CONFIG_PATH(), home.path() / ".tamsel_backup_config.json");
     }
-    const ScopedEnv env("HOME", later_home.path().string());
+    const ScopedEnv env(testing::HOME_VARIABLE, later_home.path().string());
     EXPECT_EQ(home_folder(), later_home.path());
     EXPECT_EQ(CONFIG_PATH(), home.path() / ".tamsel_backup_config.json");
 }

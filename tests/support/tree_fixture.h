@@ -34,6 +34,16 @@ void write_file(const std::filesystem::path& path, const std::string& content);
 // Sets a file's modification time to `seconds` since the epoch (with fraction).
 void set_mtime(const std::filesystem::path& path, double seconds);
 
+// The variable that names the user's home folder, and the UTC+8 zone without daylight
+// saving in the form the C runtime reads from TZ.
+#ifdef _WIN32
+inline constexpr const char* HOME_VARIABLE = "USERPROFILE";
+inline constexpr const char* SHANGHAI_ZONE = "CST-8";
+#else
+inline constexpr const char* HOME_VARIABLE = "HOME";
+inline constexpr const char* SHANGHAI_ZONE = "Asia/Shanghai";
+#endif
+
 // Sets an environment variable for the scope, restoring the previous value afterwards.
 class ScopedEnv {
 public:
