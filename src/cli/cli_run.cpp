@@ -78,13 +78,13 @@ int run_backup_command(const CliOptions& options) {
     worker.start();
     while (!printer.done) {
         if (stop_requested()) worker.stop();
-        while (!printer.done) {
-            std::optional<WorkerEvent> event = queue->try_pop();
-            if (!event) break;
+        // The wait ends at once when an event arrives; its timeout only bounds how late a stop signal is seen.
+        std::optional<WorkerEvent> event = queue->wait_pop(20ms);
+        while (event && !printer.done) {
             printer(*event);
+            event = queue->try_pop();
         }
         std::cout << std::flush;
-        if (!printer.done) std::this_thread::sleep_for(20ms);
     }
     display.clear();
     // "finished" is the worker's last act; let its thread return before static objects go.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -14,9 +16,14 @@ class EventQueue {
 public:
     void put(WorkerEvent event);
     std::optional<WorkerEvent> try_pop();
+    // Waits up to `timeout` for an event; for readers that have nothing else to do meanwhile.
+    std::optional<WorkerEvent> wait_pop(std::chrono::milliseconds timeout);
 
 private:
+    std::optional<WorkerEvent> pop_locked();
+
     std::mutex mutex_;
+    std::condition_variable arrived_;
     std::deque<WorkerEvent> events_;
 };
 
