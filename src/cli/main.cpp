@@ -4,14 +4,16 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
+#include "cli/program_arguments.h"
 #include "cli/run_summary.h"
 #include "common/value_error.h"
 
 int main(int argc, char** argv) {
     using namespace tamsel::cli;
+    use_utf8_console_output();
     CliCommand command;
     try {
-        command = parse_cli_arguments(std::vector<std::string>(argv + 1, argv + argc));
+        command = parse_cli_arguments(program_arguments(argc, argv));
     } catch (const tamsel::ValueError& e) {
         std::cerr << "tamsel-backup-cli：" << e.what() << "\n" << USAGE_TEXT;
         return EXIT_USAGE;
