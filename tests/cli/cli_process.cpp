@@ -1,5 +1,7 @@
 #include "cli_process.h"
 
+#include <thread>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,7 +49,7 @@ CliProcess::CliProcess(const std::vector<std::string>& args) {
 }
 
 CliProcess::~CliProcess() {
-    if (pid_ > 0) {
+    if (pid_ > 0 && !reaped_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
@@ -64,15 +66,27 @@ bool CliProcess::wait_for_output(const std::string& marker) {
 
 void CliProcess::send(int signal_number) const { ::kill(pid_, signal_number); }
 
+bool CliProcess::ends_within(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!reaped_) {
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+            reaped_ = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return reaped_;
+}
+
 int CliProcess::finish() {
     while (read_some(out_fd_, out)) {
     }
     while (read_some(err_fd_, err)) {
     }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    if (!reaped_) ::waitpid(pid_, &status_, 0);
     pid_ = -1;
-    return status;
+    return status_;
 }
 
 }  // namespace tamsel::testing

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     // Reads stdout until it holds `marker` (or ends); returns whether it does.
     bool wait_for_output(const std::string& marker);
     void send(int signal_number) const;
+    // Whether the child ends within `wait` (its output is collected later by finish).
+    bool ends_within(std::chrono::milliseconds wait);
     // Reads both streams to their end and waits for the child; returns the wait status.
     int finish();
 
@@ -27,6 +30,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
     int out_fd_ = -1;
     int err_fd_ = -1;
 };

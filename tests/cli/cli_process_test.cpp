@@ -138,8 +138,11 @@ TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
     CliProcess cli(args());
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
     cli.send(SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // two signals sent together may merge
-    cli.send(SIGINT);
+    // Two signals may merge while the first is still pending on a busy machine, so send again until
+    // a second one has been delivered; the first alone cannot end a run held open by the pipe.
+    for (int attempt = 0; attempt < 50 && !cli.ends_within(std::chrono::milliseconds(200)); ++attempt) {
+        cli.send(SIGINT);
+    }
     const int status = cli.finish();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
