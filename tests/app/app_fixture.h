@@ -38,11 +38,25 @@ protected:
 
     std::string config_text() const { return read_file(rig_.config_path); }
 
+    void pump() { rig_.loop.advance(std::chrono::milliseconds(150)); }
+
     TempDir home_;
     ScopedEnv home_env_;
     ScopedEnv tz_env_;
     AppRig rig_{home_ / ".tamsel_backup_config.json"};
     std::unique_ptr<App> app_;
+};
+
+// An app with a manual run under way on a scripted worker.
+class RunningAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        make_app();
+        fill_valid_paths();
+        app().start_backup_manual();
+        ASSERT_EQ(rig_.workers.count(), 1u);
+    }
+    ScriptedWorker& worker() { return rig_.workers.last(); }
 };
 
 }  // namespace tamsel::testing

@@ -3,16 +3,8 @@
 namespace tamsel::testing {
 namespace {
 
-class PumpTest : public AppTest {
+class PumpTest : public RunningAppTest {
 protected:
-    void SetUp() override {
-        make_app();
-        fill_valid_paths();
-        app().start_backup_manual();
-        ASSERT_EQ(rig_.workers.count(), 1u);
-    }
-    ScriptedWorker& worker() { return rig_.workers.last(); }
-    void pump() { rig_.loop.advance(std::chrono::milliseconds(150)); }
     void show_tray_icon() {
         app().hide_to_tray();
         rig_.tray.balloons.clear();

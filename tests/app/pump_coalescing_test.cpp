@@ -8,13 +8,10 @@ namespace tamsel::testing {
 namespace {
 
 // Records every change of the fields that the pump's handlers write, in the order made.
-class PumpCoalescingTest : public AppTest {
+class PumpCoalescingTest : public RunningAppTest {
 protected:
     void SetUp() override {
-        make_app();
-        fill_valid_paths();
-        app().start_backup_manual();
-        ASSERT_EQ(rig_.workers.count(), 1u);
+        RunningAppTest::SetUp();
         record(app().progress_detail_var, "detail");
         record(app().current_step_var, "step");
         record(app().last_result_var, "result");
@@ -23,9 +20,6 @@ protected:
     void record(Field<std::string>& field, const std::string& name) {
         field.subscribe([this, name](const std::string& value) { changes.push_back(name + "=" + value); });
     }
-    ScriptedWorker& worker() { return rig_.workers.last(); }
-    void pump() { rig_.loop.advance(std::chrono::milliseconds(150)); }
-
     std::vector<std::string> changes;
 };
 
