@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -117,15 +118,25 @@ protected:
         make_tree(src_, {{"sub/later.txt", "later"}});
         ASSERT_EQ(mkfifo((src_ / "pipe").c_str(), 0600), 0);
     }
+    // The write end of the pipe, opened once the run is reading it: a signal sent earlier could be
+    // noticed before the pipe's copy even starts.
+    int pipe_writer_once_read() {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const int fd = ::open((src_ / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0 || errno != ENXIO) return fd;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
 };
 
 TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
     CliProcess cli(args());
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
-    cli.send(SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the runner pass the stop on
-    const int fd = ::open((src_ / "pipe").c_str(), O_WRONLY);
+    const int fd = pipe_writer_once_read();
     ASSERT_GE(fd, 0);
+    cli.send(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the runner pass the stop on
     ASSERT_EQ(::write(fd, "x", 1), 1);
     ::close(fd);
 
@@ -137,6 +148,8 @@ TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
 TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
     CliProcess cli(args());
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
+    const int fd = pipe_writer_once_read();
+    ASSERT_GE(fd, 0);
     cli.send(SIGINT);
     // Two signals may merge while the first is still pending on a busy machine, so send again until
     // a second one has been delivered; the first alone cannot end a run held open by the pipe.
@@ -144,6 +157,7 @@ TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
         cli.send(SIGINT);
     }
     const int status = cli.finish();
+    ::close(fd);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
