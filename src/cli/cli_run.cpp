@@ -79,12 +79,13 @@ int run_backup_command(const CliOptions& options) {
     while (!printer.done) {
         if (stop_requested()) worker.stop();
         // The wait ends at once when an event arrives; its timeout only bounds how late a stop signal is seen.
-        std::optional<WorkerEvent> event = queue->wait_pop(20ms);
-        while (event && !printer.done) {
-            printer(*event);
-            event = queue->try_pop();
+        for (const WorkerEvent& event : queue->wait_take_all(20ms)) {
+            if (!printer.done) printer(event);
         }
         std::cout << std::flush;
+        // Let events gather before the next wait: waking once per event cost an unchanged rerun
+        // of 20,000 files three futex calls per file and doubled its time.
+        if (!printer.done) std::this_thread::sleep_for(5ms);
     }
     display.clear();
     // "finished" is the worker's last act; let its thread return before static objects go.

@@ -22,7 +22,7 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     const std::unique_ptr<LPWSTR, FreeLocal> wide(CommandLineToArgvW(GetCommandLineW(), &count));
     if (!wide) return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> arguments;
-    for (int i = 1; i < count; ++i) arguments.push_back(utf8_from_path(std::filesystem::path(wide.get()[i])));
+    for (int i = 1; i < count; ++i) arguments.push_back(utf8_from_native(wide.get()[i]));
     return arguments;
 }
 

@@ -42,7 +42,7 @@ std::string utf8_from_wide(std::wstring_view wide) {
 
 std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(wide_from_utf8(text)); }
 
-std::string utf8_from_path(const std::filesystem::path& path) { return utf8_from_wide(path.native()); }
+std::string utf8_from_native(std::wstring_view text) { return utf8_from_wide(text); }
 
 #else
 
@@ -51,11 +51,10 @@ std::filesystem::path path_from_utf8(std::string_view text) {
     return std::filesystem::path(u8);
 }
 
-std::string utf8_from_path(const std::filesystem::path& path) {
-    const std::u8string u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-}
+std::string utf8_from_native(std::string_view text) { return std::string(text); }
 
 #endif
+
+std::string utf8_from_path(const std::filesystem::path& path) { return utf8_from_native(path.native()); }
 
 }  // namespace tamsel

@@ -14,10 +14,13 @@
 #include "common/text_line_end.h"
 #include "engine/compare_changed.h"
 #include "engine/file_helpers.h"
+#include "engine/folder_pairs.h"
 #include "engine/platform_files.h"
+#include "engine/read_ahead.h"
 #include "engine/run_lock.h"
 #include "engine/run_log.h"
 #include "engine/safe_copy.h"
+#include "engine/source_facts_reader.h"
 #include "engine/source_list.h"
 #include "engine/walk_files.h"
 
@@ -34,10 +37,6 @@ using Text = fs::path::string_type;
 
 std::string display(const fs::path& path) { return utf8_from_path(fs::path(path).make_preferred()); }
 
-fs::path folder_below(const fs::path& root, const Text& rel_folder) {
-    return rel_folder.empty() ? root : root / rel_folder;
-}
-
 // A leftover of an interrupted copy is removed on sight and never counts as a file.
 // Tells whether the name was one, and whether it went.
 struct Discarded {
@@ -51,13 +50,6 @@ Discarded discard_if_partial(const fs::path& folder, const Text& name) {
     fs::remove(folder / name, ec);
     return {true, !ec};
 }
-
-// The source folder and the target folder of the files of one scanned folder.
-struct FolderPair {
-    std::size_t number = SIZE_MAX;
-    fs::path source;
-    fs::path target;
-};
 
 class BackupRun {
 public:
@@ -168,10 +160,15 @@ private:
 
     // False when a stop ended the run.
     bool copy_pass() {
+        SourceFactsReader read_source(sources_, setup_.src_dir, area(), setup_.compare_mode == "hash");
+        // "new_only" never compares, so nothing of the source is read ahead there.
+        const std::size_t compared = mirror_mode() ? sources_.size() : 0;
+        SourceReadAhead source_ahead(compared, [&read_source](std::size_t file) { return read_source(file); });
+        FolderPairs folders(sources_, setup_.src_dir, area());
         for (std::size_t file = 0; file < sources_.size(); ++file) {
             if (stop_noticed()) return false;
             try {
-                copy_one(file);
+                copy_one(file, folders.of(file), source_ahead);
             } catch (const std::exception& e) {
                 ++count_errors_;
                 writelog("⚠️ 出错：" + display_rel(file) + " -> " + e.what());
@@ -180,28 +177,16 @@ private:
         return true;
     }
 
-    std::string display_rel(std::size_t file) const { return utf8_from_path(fs::path(sources_.rel_of(file))); }
+    std::string display_rel(std::size_t file) const { return utf8_from_native(sources_.rel_of(file)); }
 
-    // Whole paths are built once per folder, not per file.
-    const FolderPair& folders_of(std::size_t file) {
-        const std::size_t number = sources_.folder_of(file);
-        if (folders_.number != number) {
-            folders_.number = number;
-            folders_.source = folder_below(setup_.src_dir, sources_.folder_rel(number));
-            folders_.target = folder_below(area(), sources_.folder_rel(number));
-        }
-        return folders_;
-    }
-
-    void copy_one(std::size_t file) {
-        const FolderPair& at = folders_of(file);
+    void copy_one(std::size_t file, const FolderPair& at, SourceReadAhead& source_ahead) {
         const Text name(sources_.name_of(file));
         const platform::PathLookup found = look_up_target(at.target, name);
         if (!found.exists) {
             copy_file_safely(at.source / name, at.target / name);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
-        } else if (mirror_mode() && changed(at, name, found)) {
+        } else if (mirror_mode() && changed(at, name, found, [&] { return source_ahead.take(file); })) {
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
             fs::create_directories(archive_path.parent_path());
             replace_file_safely(at.source / name, at.target / name, ensure_unique_path(archive_path));
@@ -231,11 +216,10 @@ private:
         return again;
     }
 
-    bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found) {
-        std::error_code ec;
-        const platform::PathLookup source_found = source_lookup_.look_up(at.source, name, ec);
+    template <typename Source>
+    bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found, Source&& source) {
         const auto paths = [&] { return std::pair(at.source / name, at.target / name); };
-        return compare_changed(source_found, target_found, paths, setup_.compare_mode);
+        return compare_changed(source, target_found, paths, setup_.compare_mode);
     }
 
     // False when a stop ended the run.
@@ -257,7 +241,7 @@ private:
                 in_source = sources_.find_folder(rel_folder);
             }
             if (in_source && sources_.contains(*in_source, name)) return;
-            only_in_mirror.push_back(utf8_from_path(fs::path(rel_path_text(rel_folder, name))));
+            only_in_mirror.push_back(utf8_from_native(rel_path_text(rel_folder, name)));
         });
         // UTF-8 byte order is code point order.
         std::sort(only_in_mirror.begin(), only_in_mirror.end());
@@ -311,9 +295,7 @@ private:
     fs::path archive_changed_;
     fs::path archive_deleted_;
     SourceList sources_;
-    FolderPair folders_;
     platform::FolderLookup target_lookup_;
-    platform::FolderLookup source_lookup_;
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
     std::int64_t count_new_ = 0;

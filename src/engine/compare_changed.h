@@ -1,8 +1,7 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/platform_files.h"
@@ -15,20 +14,31 @@ namespace tamsel {
 bool compare_changed(const std::filesystem::path& src, const std::filesystem::path& dst,
                      const std::string& compare_mode);
 
-// Whether the SHA-1 digests of the two files differ; a file that can't be read counts as
-// different. `size` is the larger of the two sizes, for choosing how to read them.
-bool digests_differ(const std::filesystem::path& src, const std::filesystem::path& dst, std::uintmax_t size);
+// The file's SHA-1 digest, or nothing when it can't be read.
+std::optional<std::string> digest_or_nothing(const std::filesystem::path& path);
 
-// The same test on both files' metadata as just looked up. `paths()` gives the source and
-// the backup copy and is asked only when hash mode reads them, so an unchanged file in
-// time mode costs no path at all.
-template <typename Paths>
-bool compare_changed(const platform::PathLookup& src_found, const platform::PathLookup& dst_found, Paths&& paths,
+// What the change test needs of a source file, read before the test itself.
+struct SourceFacts {
+    platform::PathLookup found;
+    bool digest_read = false;           // hash mode: `digest` was tried
+    std::optional<std::string> digest;  // unset when the file couldn't be read
+};
+
+// The same test on facts already read. `paths()` gives the source and the backup copy and
+// is asked only when hash mode reads them, so an unchanged file in time mode costs no path
+// at all. `source()` gives the source's facts and is asked after the backup copy's digest,
+// so a caller reading the source elsewhere waits for it as late as possible.
+template <typename Source, typename Paths>
+bool compare_changed(Source&& source, const platform::PathLookup& dst_found, Paths&& paths,
                      const std::string& compare_mode) {
-    if (!src_found.stamp || !dst_found.stamp) return true;
-    if (compare_mode != "hash") return *src_found.stamp != *dst_found.stamp;
-    const auto [src, dst] = paths();
-    return digests_differ(src, dst, std::max(src_found.stamp->size, dst_found.stamp->size));
+    if (!dst_found.stamp) return true;
+    std::optional<std::string> dst_digest;
+    if (compare_mode == "hash") dst_digest = digest_or_nothing(paths().second);
+    const SourceFacts src = source();
+    if (!src.found.stamp) return true;
+    if (compare_mode != "hash") return *src.found.stamp != *dst_found.stamp;
+    const std::optional<std::string> src_digest = src.digest_read ? src.digest : digest_or_nothing(paths().first);
+    return !src_digest || !dst_digest || *src_digest != *dst_digest;
 }
 
 }  // namespace tamsel

@@ -12,20 +12,18 @@ void EventQueue::put(WorkerEvent event) {
 
 std::optional<WorkerEvent> EventQueue::try_pop() {
     std::lock_guard lock(mutex_);
-    return pop_locked();
-}
-
-std::optional<WorkerEvent> EventQueue::wait_pop(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, timeout, [this] { return !events_.empty(); });
-    return pop_locked();
-}
-
-std::optional<WorkerEvent> EventQueue::pop_locked() {
     if (events_.empty()) return std::nullopt;
     WorkerEvent event = std::move(events_.front());
     events_.pop_front();
     return event;
+}
+
+std::deque<WorkerEvent> EventQueue::wait_take_all(std::chrono::milliseconds timeout) {
+    std::deque<WorkerEvent> taken;
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, timeout, [this] { return !events_.empty(); });
+    taken.swap(events_);
+    return taken;
 }
 
 }  // namespace tamsel

@@ -16,12 +16,12 @@ class EventQueue {
 public:
     void put(WorkerEvent event);
     std::optional<WorkerEvent> try_pop();
-    // Waits up to `timeout` for an event; for readers that have nothing else to do meanwhile.
-    std::optional<WorkerEvent> wait_pop(std::chrono::milliseconds timeout);
+    // Waits up to `timeout` for an event, then takes every event queued, oldest first; for
+    // readers that have nothing else to do meanwhile. One lock per batch instead of one per
+    // event keeps the reader from contending with the worker on every file.
+    std::deque<WorkerEvent> wait_take_all(std::chrono::milliseconds timeout);
 
 private:
-    std::optional<WorkerEvent> pop_locked();
-
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<WorkerEvent> events_;

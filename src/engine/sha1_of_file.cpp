@@ -43,6 +43,18 @@ char* read_buffer(std::size_t bytes) {
     return buffer.get();
 }
 
+// The SHA-1 implementation is looked up once and each thread keeps its context: looking it
+// up for every digest was a tenth of the hashing work on files of a few KiB.
+EVP_MD_CTX* digest_context() {
+    using Algorithm = std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>;
+    static const Algorithm sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr), &EVP_MD_free);
+    thread_local const DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!sha1 || !context || EVP_DigestInit_ex(context.get(), sha1.get(), nullptr) != 1) {
+        throw std::runtime_error("SHA-1 is not available");
+    }
+    return context.get();
+}
+
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
@@ -64,10 +76,7 @@ std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize)
     const ReadOnlyFile in(path);
     if (in.get() < 0) read_failed("cannot open the file for its digest", path);
 
-    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha1(), nullptr) != 1) {
-        throw std::runtime_error("SHA-1 is not available");
-    }
+    EVP_MD_CTX* const context = digest_context();
     const std::size_t block = bufsize == 0 ? 1 : bufsize;
     char* const buffer = read_buffer(block);
     for (;;) {
@@ -77,12 +86,12 @@ std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize)
             read_failed("cannot read the file for its digest", path);
         }
         if (got == 0) break;
-        EVP_DigestUpdate(context.get(), buffer, static_cast<std::size_t>(got));
+        EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
     }
 
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
+    EVP_DigestFinal_ex(context, digest, &length);
     return lower_hex(digest, length);
 }
 

@@ -35,7 +35,7 @@ std::wstring without_extended_prefix(std::wstring path) {
 
 std::string current_executable_path() {
     const std::filesystem::path resolved = std::filesystem::canonical(std::filesystem::path(module_file_name()));
-    return utf8_from_path(std::filesystem::path(without_extended_prefix(resolved.wstring())));
+    return utf8_from_native(without_extended_prefix(resolved.wstring()));
 }
 
 }  // namespace tamsel

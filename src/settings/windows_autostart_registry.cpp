@@ -36,7 +36,7 @@ private:
 std::string text_of(std::wstring data, DWORD type) {
     if (type != REG_SZ && type != REG_EXPAND_SZ) return "";
     while (!data.empty() && data.back() == L'\0') data.pop_back();
-    return utf8_from_path(std::filesystem::path(data));
+    return utf8_from_native(data);
 }
 
 }  // namespace

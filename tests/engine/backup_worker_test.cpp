@@ -122,6 +122,67 @@ INSTANTIATE_TEST_SUITE_P(Modes, WorkerCompareMode,
                          ::testing::Values(CompareModeCase{"mtime", "模式：镜像 + 回收档；变化判断：修改时间+大小", 0},
                                            CompareModeCase{"hash", "模式：镜像 + 回收档；变化判断：哈希校验", 1}));
 
+struct ManyFilesCase {
+    std::string compare;
+    bool touched_counts_as_update;
+};
+
+class WorkerManyFiles : public WorkerTest, public ::testing::WithParamInterface<ManyFilesCase> {};
+
+// More files than the copy pass reads ahead at once, with edits, touches and new files
+// scattered among them (and a file big enough to be read differently): each file must be
+// judged on its own facts, never on a neighbour's.
+TEST_P(WorkerManyFiles, EachFileIsJudgedOnItsOwnFacts) {
+    std::map<std::string, std::string> tree;
+    const auto rel = [](int i) { return "d" + std::to_string(i / 50) + "/f" + std::to_string(i) + ".txt"; };
+    for (int i = 0; i < 700; ++i) tree[rel(i)] = "first " + std::to_string(1000 + i);
+    tree["big/large.bin"] = std::string(300 << 10, 'a');
+    make_tree(src_, tree);
+    for (const auto& [name, content] : tree) set_mtime(src_ / name, 5000.0);
+    run("mirror", GetParam().compare);
+
+    std::vector<std::string> archived;  // old contents, in no particular order
+    std::int64_t touched = 0;
+    std::int64_t added = 0;
+    for (int i = 0; i < 700; ++i) {
+        if (i % 7 == 3) {  // same size, other bytes, later time
+            archived.push_back(tree[rel(i)]);
+            write_file(src_ / rel(i), "other " + std::to_string(1000 + i));
+            set_mtime(src_ / rel(i), 7000.0);
+        } else if (i % 13 == 0) {  // same bytes, later time
+            set_mtime(src_ / rel(i), 9000.0);
+            ++touched;
+        } else if (i % 11 == 5) {
+            write_file(src_ / ("d" + std::to_string(i / 50) + "/new" + std::to_string(i) + ".txt"), "new");
+            ++added;
+        }
+    }
+    archived.push_back(tree["big/large.bin"]);
+    write_file(src_ / "big/large.bin", std::string(300 << 10, 'a').replace(1000, 1, "b"));
+    set_mtime(src_ / "big/large.bin", 7000.0);
+    if (GetParam().touched_counts_as_update) {
+        for (int i = 0; i < 700; i += 13) {
+            if (i % 7 != 3) archived.push_back(tree[rel(i)]);
+        }
+    }
+
+    const RunRecord record = run("mirror", GetParam().compare);
+
+    const std::int64_t edited = 100 + 1;
+    EXPECT_EQ(record.stats()->update, edited + (GetParam().touched_counts_as_update ? touched : 0));
+    EXPECT_EQ(record.stats()->new_, added);
+    EXPECT_EQ(read_tree(dst_ / "mirror"), read_tree(src_));
+    std::vector<std::string> found;
+    for (const auto& [name, content] : read_tree(dst_ / "archive/changed")) found.push_back(content);
+    std::sort(found.begin(), found.end());
+    std::sort(archived.begin(), archived.end());
+    EXPECT_EQ(found, archived);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WorkerManyFiles,
+                         ::testing::Values(ManyFilesCase{"mtime", true}, ManyFilesCase{"hash", false}),
+                         [](const auto& info) { return info.param.compare; });
+
 TEST_F(WorkerTest, DeletedFileIsArchivedAndEmptyFoldersGoOneLevelPerRun) {
     make_tree(src_, {{"keep.txt", "k"}, {"x/y/z.txt", "z"}});
     run();

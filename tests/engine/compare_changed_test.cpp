@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/compare_changed.h"
+#include "engine/file_helpers.h"
 #include "tree_fixture.h"
 
 namespace fs = std::filesystem;
@@ -51,4 +52,29 @@ TEST(CompareChangedUnreadable, AFolderInPlaceOfAFileCountsAsChanged) {
     fs::create_directory(tmp / "dst");
     EXPECT_TRUE(compare_changed(tmp / "src", tmp / "dst", "hash"));
     EXPECT_TRUE(compare_changed(tmp / "src", tmp / "dst", "mtime"));
+}
+
+// The copy pass may hand over the source's digest read earlier on another thread.
+TEST(CompareChangedReadAhead, UsesTheSourceDigestReadAheadAndReadsTheSourceOnlyWithoutOne) {
+    TempDir tmp;
+    write_file(tmp / "dst", "abc");
+    write_file(tmp / "src", "abc");
+    const std::string digest_of_abc = sha1_of_file(tmp / "dst");
+    const auto judge = [&](bool digest_read, std::optional<std::string> digest, const fs::path& source) {
+        std::error_code ec;
+        SourceFacts facts;
+        facts.found = platform::look_up_path(tmp / "src", ec);
+        facts.digest_read = digest_read;
+        facts.digest = std::move(digest);
+        const platform::PathLookup dst_found = platform::look_up_path(tmp / "dst", ec);
+        return compare_changed([&] { return facts; }, dst_found, [&] { return std::pair(source, tmp / "dst"); },
+                               "hash");
+    };
+    // "gone" doesn't exist: a digest read ahead is used as it is.
+    EXPECT_FALSE(judge(true, digest_of_abc, tmp / "gone"));
+    EXPECT_TRUE(judge(true, std::nullopt, tmp / "src"));
+    EXPECT_TRUE(judge(true, std::string(40, '0'), tmp / "src"));
+    // Without one the source itself is read.
+    EXPECT_FALSE(judge(false, std::nullopt, tmp / "src"));
+    EXPECT_TRUE(judge(false, std::nullopt, tmp / "gone"));
 }

@@ -144,7 +144,9 @@ TEST_P(KillDuringCopy, LeavesNoPartialFileUnderAFinalNameAndTheNextRunCleansUp) 
     ASSERT_TRUE(copying);
 
     EXPECT_EQ(read_tree(dst_ / "mirror").count("data.bin"), replacing ? 1u : 0u);
-    if (replacing) EXPECT_EQ(read_file(dst_ / "mirror/data.bin"), "old");
+    if (replacing) {
+        EXPECT_EQ(read_file(dst_ / "mirror/data.bin"), "old");
+    }
     EXPECT_EQ(read_tree(dst_ / "archive"), (std::map<std::string, std::string>{}));
 
     fs::remove(src_ / "data.bin");
