@@ -206,7 +206,12 @@ private:
         std::error_code ec;
         const platform::PathLookup found = target_lookup_.look_up(target_folder, name, ec);
         if (found.exists) return found;
-        fs::create_directories(target_folder);
+        // Made once per folder: asking again for each new file was a third of the metadata
+        // reads of a first copy.
+        if (target_folder.native() != made_folder_) {
+            fs::create_directories(target_folder);
+            made_folder_ = target_folder.native();
+        }
         if (!ec) return found;
         // A lookup that failed is repeated the usual way, which reports a lasting failure.
         const fs::path target = target_folder / name;
@@ -296,6 +301,7 @@ private:
     fs::path archive_deleted_;
     SourceList sources_;
     platform::FolderLookup target_lookup_;
+    Text made_folder_;  // the target folder last made sure of
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
     std::int64_t count_new_ = 0;

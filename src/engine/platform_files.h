@@ -18,6 +18,12 @@ namespace tamsel::platform {
 // half-written `dst` is left for the caller to remove.
 void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst);
 
+// The same copy, made where no name shows it until it is whole, then named `dst`, which
+// must be free (an existing `dst` fails with "file exists"). False, with nothing left
+// behind, where the file system or the system offers no such files; the caller then
+// copies under a temporary name instead.
+bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst);
+
 // Whether two path components name the same thing (exact on POSIX; a Windows
 // implementation compares without regard to letter case).
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b);

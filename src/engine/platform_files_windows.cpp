@@ -206,6 +206,9 @@ std::wstring with_backslashes(std::wstring text) {
 
 }  // namespace
 
+// Windows has no nameless files; copies go under a temporary name.
+bool copy_to_new_file_unnamed_first(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b) {
     const std::wstring left = with_backslashes(a.native());
     const std::wstring right = with_backslashes(b.native());

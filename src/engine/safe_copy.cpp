@@ -71,6 +71,7 @@ bool is_partial_copy_name(const fs::path& file_name) {
 }
 
 void copy_file_safely(const fs::path& src, const fs::path& target) {
+    if (platform::copy_to_new_file_unnamed_first(src, target)) return;
     with_partial_copy(target, [&](const fs::path& partial) {
         platform::copy_to_new_file(src, partial);
         fs::rename(partial, target);

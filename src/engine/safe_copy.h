@@ -4,11 +4,12 @@
 
 namespace tamsel {
 
-// Every copy is written under a temporary name beside its target and renamed into
-// place only when whole, so an interrupted run never leaves a partial file under a
-// final name. The temporary names look like ".tamsel-partial-<16 hex digits>.tmp";
-// leftovers are recognised by that pattern, never treated as backed-up files, and
-// removed by the next run.
+// Every copy is written where no final name shows it and named only when whole, so an
+// interrupted run never leaves a partial file under a final name. A new file is written
+// without any name where the system allows; otherwise, and for replacements, copies go
+// under a temporary name beside their target and are renamed into place. The temporary
+// names look like ".tamsel-partial-<16 hex digits>.tmp"; leftovers are recognised by that
+// pattern, never treated as backed-up files, and removed by the next run.
 bool is_partial_copy_name(const std::filesystem::path& file_name);
 
 // Copies `src` to `target` (nothing may exist there) with its permission bits and times.

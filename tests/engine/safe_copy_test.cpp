@@ -44,6 +44,22 @@ bool wait_for(Ready&& ready) {
     return false;
 }
 
+// The sizes of the copies `pid` is writing below `root`: under a temporary name, or
+// nameless (an open file whose link reads "<folder>/#<number> (deleted)").
+std::vector<std::uintmax_t> copy_sizes(pid_t pid, const fs::path& root) {
+    std::vector<std::uintmax_t> sizes;
+    for (const fs::path& partial : partial_files(root)) sizes.push_back(fs::file_size(partial));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(entry.path(), ec).string();
+        const bool nameless = target.starts_with(root.string() + "/") && target.ends_with(" (deleted)") &&
+                              target.find("/#") != std::string::npos;
+        struct stat info {};
+        if (nameless && ::stat(entry.path().c_str(), &info) == 0) sizes.push_back(static_cast<std::uintmax_t>(info.st_size));
+    }
+    return sizes;
+}
+
 // A source file that is a pipe holds its copy open for as long as the test wants:
 // the copy has begun once the test's bytes show up in a partial file.
 class PipeFeeder {
@@ -134,10 +150,7 @@ TEST_P(KillDuringCopy, LeavesNoPartialFileUnderAFinalNameAndTheNextRunCleansUp) 
         _exit(0);
     }
     pipe.feed(std::string(4096, 'x'));
-    const bool copying = wait_for([&] {
-        const auto partial = partial_files(dst_);
-        return partial.size() == 1 && fs::file_size(partial[0]) == 4096;
-    });
+    const bool copying = wait_for([&] { return copy_sizes(child, dst_) == std::vector<std::uintmax_t>{4096}; });
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     pipe.finish();
