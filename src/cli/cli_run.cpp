@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <chrono>
+#include <deque>
 #include <iostream>
 #include <thread>
 
@@ -79,17 +80,20 @@ int run_backup_command(const CliOptions& options) {
     while (!printer.done) {
         if (stop_requested()) worker.stop();
         // The wait ends at once when an event arrives; its timeout only bounds how late a stop signal is seen.
-        for (const WorkerEvent& event : queue->wait_take_all(20ms)) {
+        const std::deque<WorkerEvent> events = queue->wait_take_all(20ms);
+        for (const WorkerEvent& event : events) {
             if (!printer.done) printer(event);
         }
         std::cout << std::flush;
-        // Let events gather before the next wait: waking once per event cost an unchanged rerun
-        // of 20,000 files three futex calls per file and doubled its time.
-        if (!printer.done) std::this_thread::sleep_for(5ms);
+        // While events come fast, let them gather before the next wait: waking once per event
+        // cost an unchanged rerun of 20,000 files three futex calls per file and doubled its
+        // time. Slow ones (big files) are taken as they come, so the end is seen at once.
+        constexpr std::size_t FAST_EVENTS = 16;
+        if (!printer.done && events.size() >= FAST_EVENTS) std::this_thread::sleep_for(5ms);
     }
     display.clear();
     // "finished" is the worker's last act; let its thread return before static objects go.
-    while (worker.is_alive()) std::this_thread::sleep_for(1ms);
+    while (worker.is_alive()) std::this_thread::sleep_for(100us);
 
     std::cout << (options.json ? summary_json(printer.outcome) : summary_text(printer.outcome)) << std::endl;
     return exit_status(printer.outcome);
