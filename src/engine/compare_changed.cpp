@@ -9,9 +9,9 @@ namespace fs = std::filesystem;
 
 namespace tamsel {
 
-std::optional<std::string> digest_or_nothing(const fs::path& path) {
+std::optional<std::string> digest_or_nothing(const fs::path& path, std::uintmax_t size) {
     try {
-        return sha1_of_file(path);
+        return sha1_of_file(path, SHA1_READ_BYTES, size);
     } catch (...) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,8 @@ namespace tamsel {
 bool compare_changed(const std::filesystem::path& src, const std::filesystem::path& dst,
                      const std::string& compare_mode);
 
-// The file's SHA-1 digest, or nothing when it can't be read.
-std::optional<std::string> digest_or_nothing(const std::filesystem::path& path);
+// The file's SHA-1 digest, or nothing when it can't be read; `size` as for sha1_of_file.
+std::optional<std::string> digest_or_nothing(const std::filesystem::path& path, std::uintmax_t size);
 
 // What the change test needs of a source file, read before the test itself.
 struct SourceFacts {
@@ -33,11 +34,12 @@ bool compare_changed(Source&& source, const platform::PathLookup& dst_found, Pat
                      const std::string& compare_mode) {
     if (!dst_found.stamp) return true;
     std::optional<std::string> dst_digest;
-    if (compare_mode == "hash") dst_digest = digest_or_nothing(paths().second);
+    if (compare_mode == "hash") dst_digest = digest_or_nothing(paths().second, dst_found.stamp->size);
     const SourceFacts src = source();
     if (!src.found.stamp) return true;
     if (compare_mode != "hash") return *src.found.stamp != *dst_found.stamp;
-    const std::optional<std::string> src_digest = src.digest_read ? src.digest : digest_or_nothing(paths().first);
+    const std::optional<std::string> src_digest =
+        src.digest_read ? src.digest : digest_or_nothing(paths().first, src.found.stamp->size);
     return !src_digest || !dst_digest || *src_digest != *dst_digest;
 }
 

@@ -32,7 +32,7 @@ SourceFacts SourceFactsReader::operator()(std::size_t file) noexcept {
         facts.found = source_lookup_.look_up(at.source, name, ec);
         if (with_digests_ && facts.found.stamp && (is_small(*facts.found.stamp) || has_copy(at, name))) {
             facts.digest_read = true;
-            facts.digest = digest_or_nothing(at.source / name);
+            facts.digest = digest_or_nothing(at.source / name, facts.found.stamp->size);
         }
         return facts;
     } catch (...) {
