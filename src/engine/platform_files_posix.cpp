@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/file_helpers.h"
 #include "engine/platform_files.h"
 
 namespace tamsel::platform {
@@ -72,9 +73,16 @@ void copy_bytes(int in, int out, const struct stat& info, const std::filesystem:
                 const std::filesystem::path& dst) {
     constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 30;
     if (info.st_size == 0) return copy_bytes_by_reading(in, out, src, dst);
+    std::uintmax_t total = 0;
     for (bool first = true;; first = false) {
         const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, CHUNK_BYTES, 0);
-        if (put > 0) continue;
+        if (put > 0) {
+            // The size just read ends the copy without one more call to confirm it.
+            total += static_cast<std::uintmax_t>(put);
+            const auto size = static_cast<std::uintmax_t>(info.st_size);
+            if (read_reached_end(static_cast<std::size_t>(put), CHUNK_BYTES, total, size)) return;
+            continue;
+        }
         if (put == 0) {
             if (first) copy_bytes_by_reading(in, out, src, dst);
             return;
