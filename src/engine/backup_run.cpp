@@ -166,6 +166,9 @@ private:
         SourceReadAhead source_ahead(compared, [&read_source](std::size_t file) { return read_source(file); });
         FolderPairs folders(sources_, setup_.src_dir, area());
         for (std::size_t file = 0; file < sources_.size(); ++file) {
+            // The second thread ends before the run reports its end, so nothing of the run
+            // is still reading once "finished" is out.
+            if (stop_) source_ahead.stop();
             if (stop_noticed()) return false;
             try {
                 copy_one(file, folders.of(file), source_ahead);

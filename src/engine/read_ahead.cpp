@@ -1,9 +1,29 @@
 #include "engine/read_ahead.h"
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
 namespace tamsel {
+
+namespace {
+
+// Most waits for the other thread last one small file. Sleeping on the lock for those made
+// the hash rerun of 100,000 files ten times slower: waking a sleeping processor is slow,
+// above all in a virtual machine. So a waiter looks again for a short while first.
+template <typename Ready>
+bool ready_soon(Ready&& ready) {
+    constexpr auto SPIN = std::chrono::microseconds(50);
+    const auto until = std::chrono::steady_clock::now() + SPIN;
+    do {
+        for (int look = 0; look < 100; ++look) {
+            if (ready()) return true;
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+}  // namespace
 
 SourceReadAhead::SourceReadAhead(std::size_t count, Reader read)
     : read_(std::move(read)), count_(count), slots_(WINDOW) {
@@ -14,41 +34,67 @@ SourceReadAhead::SourceReadAhead(std::size_t count, Reader read)
     }
 }
 
-SourceReadAhead::~SourceReadAhead() {
+void SourceReadAhead::stop() {
     if (!reader_.joinable()) return;
     cancelled_.store(true);
-    consumed_.store(count_ + WINDOW);
-    consumed_.notify_one();
+    {
+        const std::lock_guard lock(mutex_);
+        moved_.notify_all();
+    }
     reader_.join();
 }
 
+SourceReadAhead::~SourceReadAhead() { stop(); }
+
 void SourceReadAhead::read_all() {
     for (std::size_t file = 0; file < count_; ++file) {
-        for (std::size_t free_from = consumed_.load(std::memory_order_acquire); file >= free_from + WINDOW;
-             free_from = consumed_.load(std::memory_order_acquire)) {
-            consumed_.wait(free_from, std::memory_order_acquire);
-        }
+        wait_for_room(file);
         if (cancelled_.load()) return;
         slots_[file % WINDOW] = read_(file);
-        produced_.store(file + 1, std::memory_order_release);
-        produced_.notify_one();
+        produced_.store(file + 1);
+        wake_if(file + 1, taker_awaits_produced_);
     }
+}
+
+void SourceReadAhead::wait_for_room(std::size_t file) {
+    if (file < consumed_.load() + WINDOW) return;
+    const std::size_t wanted = file + ROOM_BATCH - WINDOW;
+    if (ready_soon([&] { return cancelled_.load() || consumed_.load() >= wanted; })) return;
+    std::unique_lock lock(mutex_);
+    reader_awaits_consumed_.store(wanted);
+    moved_.wait(lock, [&] { return cancelled_.load() || consumed_.load() >= wanted; });
+    reader_awaits_consumed_.store(NOBODY_WAITS);
+}
+
+void SourceReadAhead::wait_for_facts(std::size_t file) {
+    if (ready_soon([&] { return produced_.load() > file; })) return;
+    std::unique_lock lock(mutex_);
+    taker_awaits_produced_.store(file + 1);
+    moved_.wait(lock, [&] { return produced_.load() > file; });
+    taker_awaits_produced_.store(NOBODY_WAITS);
+}
+
+// Called right after the count was raised to `reached`. Both sides store their count before
+// reading the other's wish, and read the count again under the lock before sleeping, so one
+// of them always sees the other: no wake-up is lost.
+void SourceReadAhead::wake_if(std::size_t reached, const std::atomic<std::size_t>& awaited) {
+    if (reached < awaited.load()) return;
+    const std::lock_guard lock(mutex_);
+    moved_.notify_all();
+}
+
+void SourceReadAhead::free_slots_below(std::size_t file) {
+    consumed_.store(file);
+    wake_if(file, reader_awaits_consumed_);
 }
 
 SourceFacts SourceReadAhead::take(std::size_t file) {
     if (!reader_.joinable()) return read_(file);
-    if (file > consumed_.load(std::memory_order_relaxed)) {
-        // Files passed over free their slots, or the reader could wait for room forever.
-        consumed_.store(file, std::memory_order_release);
-        consumed_.notify_one();
-    }
-    for (std::size_t ready = produced_.load(std::memory_order_acquire); ready <= file;
-         ready = produced_.load(std::memory_order_acquire)) {
-        produced_.wait(ready, std::memory_order_acquire);
-    }
+    // Files passed over free their slots, or the reader could wait for room forever.
+    if (file > consumed_.load()) free_slots_below(file);
+    wait_for_facts(file);
     SourceFacts facts = std::move(slots_[file % WINDOW]);
-    consumed_.store(file + 1, std::memory_order_release);
-    consumed_.notify_one();
+    free_slots_below(file + 1);
     return facts;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/read_ahead.h"
@@ -32,6 +34,20 @@ TEST(SourceReadAhead, EachFileGetsItsOwnFactsAlsoAcrossGapsWiderThanItsWindow) {
         EXPECT_EQ(ahead.take(file).found.stamp->size, file);
     }
     EXPECT_LE(reads.load(), COUNT);
+}
+
+// Pauses longer than a waiter looks before it sleeps, on both sides, so each side sleeps and
+// is woken by the other many times; a lost wake-up would hang here.
+TEST(SourceReadAhead, SleepingOnEitherSideIsAlwaysWoken) {
+    constexpr std::size_t COUNT = 3000;
+    SourceReadAhead ahead(COUNT, [](std::size_t file) {
+        if (file % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return facts_naming(file);
+    });
+    for (std::size_t file = 0; file < COUNT; ++file) {
+        if (file % 89 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(ahead.take(file).found.stamp->size, file);
+    }
 }
 
 TEST(SourceReadAhead, EndsWhileItsReaderWaitsForRoom) {
