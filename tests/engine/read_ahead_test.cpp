@@ -36,16 +36,18 @@ TEST(SourceReadAhead, EachFileGetsItsOwnFactsAlsoAcrossGapsWiderThanItsWindow) {
     EXPECT_LE(reads.load(), COUNT);
 }
 
-// Pauses longer than a waiter looks before it sleeps, on both sides, so each side sleeps and
-// is woken by the other many times; a lost wake-up would hang here.
+// Pauses longer than a waiter looks before it sleeps: in the first half the reader is the
+// slow side and the taker sleeps for facts, in the second half the taker is slow and the
+// reader sleeps for room. A lost wake-up hangs here.
 TEST(SourceReadAhead, SleepingOnEitherSideIsAlwaysWoken) {
     constexpr std::size_t COUNT = 3000;
+    constexpr std::size_t HALF = COUNT / 2;
     SourceReadAhead ahead(COUNT, [](std::size_t file) {
-        if (file % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (file < HALF && file % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return facts_naming(file);
     });
     for (std::size_t file = 0; file < COUNT; ++file) {
-        if (file % 89 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (file >= HALF && file % 300 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_EQ(ahead.take(file).found.stamp->size, file);
     }
 }
