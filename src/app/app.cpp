@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/overloaded.h"
 #include "schedule/time_texts.h"
 
 #ifndef TAMSEL_PUBLISHER_URL
@@ -14,6 +15,10 @@ const std::string APP_TITLE = std::string("Quorrin增量文件自动备份工具
 
 namespace {
 constexpr int POLL_INTERVAL_MS = 150;
+constexpr int WINDOW_WIDTH = 980;
+constexpr int WINDOW_HEIGHT = 880;
+constexpr int WINDOW_MIN_WIDTH = 840;
+constexpr int WINDOW_MIN_HEIGHT = 620;
 }
 
 App::App(AppPorts ports)
@@ -26,7 +31,7 @@ App::App(AppPorts ports)
       args_(std::move(ports.args)),
       config_path_(std::move(ports.config_path)),
       worker_factory_(std::move(ports.worker_factory)) {
-    shell_.configure_window(APP_TITLE, 980, 880, 840, 620);
+    shell_.configure_window(APP_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
     shell_.init_style();
     // The form fields already hold their defaults (member initialisers), so widgets bind to them here.
     shell_.build_ui(*this);
@@ -52,29 +57,31 @@ void App::append_log(const std::string&) {}
 // change nothing on screen and do not break a run; any other kind first applies the
 // progress held back.
 void App::_poll_events() {
-    std::optional<ProgressInfo> held;
+    std::optional<event::Progress> held;
     const auto apply_held = [&] {
         if (held) on_progress(held->current, held->total, held->rel_path);
         held.reset();
     };
+    const Overloaded apply{
+        [&](event::Log& log) { append_log(log.text); },
+        [&](event::Progress& progress) { held = std::move(progress); },
+        [&](event::Stats& stats) {
+            apply_held();
+            on_stats(stats.stats);
+        },
+        [&](event::Phase& phase) {
+            apply_held();
+            _set_current_step(phase.text);
+        },
+        [&](event::Finished& finished) {
+            apply_held();
+            on_finished(finished.ok);
+        },
+    };
     while (auto event = event_queue->try_pop()) {
         // A previous run's late events must not touch the current run's window state.
         if (event->run_id != current_run_id_) continue;
-        auto& payload = event->payload;
-        if (event->kind == "log") {
-            if (const auto* text = std::get_if<std::string>(&payload)) append_log(*text);
-        } else if (event->kind == "progress") {
-            if (auto* info = std::get_if<ProgressInfo>(&payload)) held = std::move(*info);
-        } else if (event->kind == "stats") {
-            apply_held();
-            if (const auto* stats = std::get_if<BackupStats>(&payload)) on_stats(*stats);
-        } else if (event->kind == "phase") {
-            apply_held();
-            if (const auto* text = std::get_if<std::string>(&payload)) _set_current_step(*text);
-        } else if (event->kind == "finished") {
-            apply_held();
-            if (const auto* ok = std::get_if<bool>(&payload)) on_finished(*ok);
-        }
+        std::visit(apply, event->payload);
     }
     apply_held();
     loop_.after(POLL_INTERVAL_MS, [this] { _poll_events(); });

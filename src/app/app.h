@@ -43,20 +43,25 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
+private:
+    // The settings' defaults are the form's initial values.
+    static inline const SettingsForm FORM_DEFAULTS{};
+
+public:
     // Form fields, in the order they are created.
-    Field<std::string> src_var{""};
-    Field<std::string> dst_var{""};
-    Field<std::string> compare_mode_var{"mtime"};
-    Field<std::string> mode_var{"mirror"};
-    Field<bool> enable_sched_var{false};
-    Field<bool> hidden_run_var{true};
-    Field<bool> tray_notify_var{true};
-    Field<bool> enable_interval_var{false};
-    Field<std::string> interval_var{"00:30:00"};
-    Field<bool> enable_delay_var{false};
-    Field<std::string> delay_var{"00:00:10"};
-    Field<std::string> check_interval_var{"3"};
-    Field<bool> autostart_var{false};
+    Field<std::string> src_var{FORM_DEFAULTS.src_dir};
+    Field<std::string> dst_var{FORM_DEFAULTS.backup_root};
+    Field<std::string> compare_mode_var{FORM_DEFAULTS.compare_mode};
+    Field<std::string> mode_var{FORM_DEFAULTS.mode};
+    Field<bool> enable_sched_var{FORM_DEFAULTS.plan.enabled};
+    Field<bool> hidden_run_var{FORM_DEFAULTS.hidden_run};
+    Field<bool> tray_notify_var{FORM_DEFAULTS.tray_notify};
+    Field<bool> enable_interval_var{FORM_DEFAULTS.plan.interval_enabled};
+    Field<std::string> interval_var{FORM_DEFAULTS.plan.interval_text};
+    Field<bool> enable_delay_var{FORM_DEFAULTS.plan.delay_enabled};
+    Field<std::string> delay_var{FORM_DEFAULTS.plan.delay_text};
+    Field<std::string> check_interval_var{FORM_DEFAULTS.check_interval};
+    Field<bool> autostart_var{FORM_DEFAULTS.autostart};
     Field<std::string> status_var{"待机中"};
     Field<std::string> current_step_var{"暂无任务"};
     Field<std::string> next_run_var{"未启用自动计划"};
@@ -65,10 +70,9 @@ public:
     Field<std::string> plan_summary_var{"未启用自动计划"};
     Field<std::string> progress_detail_var{"已处理 0 / 0"};
     Field<int> progress_var{0};
-    std::array<Field<bool>, 7> day_vars{};
-    std::array<Field<bool>, 3> time_enable_vars{};
-    std::array<Field<std::string>, 3> time_vars{Field<std::string>{"23:00"}, Field<std::string>{"00:00"},
-                                                Field<std::string>{"00:00"}};
+    std::array<Field<bool>, 7> day_vars = fields_from(FORM_DEFAULTS.plan.days);
+    std::array<Field<bool>, 3> time_enable_vars = fields_from(FORM_DEFAULTS.plan.time_enables);
+    std::array<Field<std::string>, 3> time_vars = fields_from(FORM_DEFAULTS.plan.times);
     // Enablement of "开始备份" and "停止当前任务".
     Field<bool> start_enabled{true};
     Field<bool> stop_enabled{false};

@@ -9,7 +9,7 @@ namespace {
 class EngineWorker final : public Worker {
 public:
     EngineWorker(const WorkerRequest& request, std::shared_ptr<EventQueue> queue)
-        : worker_(request.src, request.dst, request.compare_mode, request.mode, std::move(queue),
+        : worker_(request.src, request.dst, request.options, std::move(queue),
                   request.log_file) {}
     void start() override { worker_.start(); }
     bool is_alive() const override { return worker_.is_alive(); }

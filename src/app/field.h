@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <array>
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -38,5 +40,18 @@ private:
     std::map<int, Listener> listeners_;
     int last_id_ = 0;
 };
+
+namespace field_detail {
+template <class T, std::size_t N, std::size_t... I>
+std::array<Field<T>, N> fields_from(const std::array<T, N>& initial, std::index_sequence<I...>) {
+    return {Field<T>{initial[I]}...};
+}
+}  // namespace field_detail
+
+// A row of fields holding the given initial values.
+template <class T, std::size_t N>
+std::array<Field<T>, N> fields_from(const std::array<T, N>& initial) {
+    return field_detail::fields_from(initial, std::make_index_sequence<N>{});
+}
 
 }  // namespace tamsel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/event_queue.h"
+#include "engine/run_options.h"
 
 namespace tamsel {
 
@@ -81,8 +82,7 @@ public:
 struct WorkerRequest {
     std::string src;
     std::string dst;
-    std::string compare_mode;
-    std::string mode;
+    RunOptions options;
     std::optional<std::string> log_file;
 };
 

@@ -33,7 +33,7 @@ RunParameters App::_collect_config() const {
     if (enable_interval_var.get()) {
         params.interval = _validate_interval_text(interval_var.get());
     } else {
-        const std::string text = interval_var.get().empty() ? "00:30:00" : interval_var.get();
+        const std::string text = interval_var.get().empty() ? PlanForm{}.interval_text : interval_var.get();
         params.interval = seconds_to_hhmmss(static_cast<double>(hhmmss_to_seconds(text)));
     }
     params.delay = _validate_delay_text(delay_var.get());
@@ -96,7 +96,7 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
         _set_skip_reason("当前已有任务在执行，本次触发已跳过");
         return;
     }
-    WorkerRequest request{src, dst, compare_mode, mode, std::nullopt};
+    WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt};
     if (silent) request.log_file = _build_logfile_path(dst);
     worker = worker_factory_(request, event_queue);
     current_run_id_ = worker->run_id();

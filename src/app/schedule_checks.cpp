@@ -88,10 +88,6 @@ std::string App::_calculate_next_run_text() const {
     return next_run_text(plan_form(), _last_interval_trigger_ts, pending_source_text, clock_.now());
 }
 
-PlanForm App::plan_form() const {
-    const SettingsForm form = settings_form();
-    return PlanForm{form.sched_enabled, form.days,          form.enables,       form.times,
-                    form.interval_enabled, form.interval_text, form.delay_enabled, form.delay_text};
-}
+PlanForm App::plan_form() const { return settings_form().plan; }
 
 }  // namespace tamsel

@@ -46,8 +46,8 @@ void App::_load_config() {
 void App::_save_config(bool /*show_log: the message log keeps nothing*/) {
     try {
         const SettingsForm normalised = normalise_for_save(settings_form());
-        interval_var.set(normalised.interval_text);
-        delay_var.set(normalised.delay_text);
+        interval_var.set(normalised.plan.interval_text);
+        delay_var.set(normalised.plan.delay_text);
         check_interval_var.set(normalised.check_interval);
         if (login_start_.available()) login_start_.set(autostart_var.get());
         write_file_atomically(config_path_, render_settings_document(normalised));
@@ -62,16 +62,16 @@ SettingsForm App::settings_form() const {
     form.backup_root = dst_var.get();
     form.compare_mode = compare_mode_var.get();
     form.mode = mode_var.get();
-    form.sched_enabled = enable_sched_var.get();
-    for (std::size_t day = 0; day < form.days.size(); ++day) form.days[day] = day_vars[day].get();
-    for (std::size_t slot = 0; slot < form.times.size(); ++slot) {
-        form.times[slot] = time_vars[slot].get();
-        form.enables[slot] = time_enable_vars[slot].get();
+    form.plan.enabled = enable_sched_var.get();
+    for (std::size_t day = 0; day < form.plan.days.size(); ++day) form.plan.days[day] = day_vars[day].get();
+    for (std::size_t slot = 0; slot < form.plan.times.size(); ++slot) {
+        form.plan.times[slot] = time_vars[slot].get();
+        form.plan.time_enables[slot] = time_enable_vars[slot].get();
     }
-    form.interval_enabled = enable_interval_var.get();
-    form.interval_text = interval_var.get();
-    form.delay_enabled = enable_delay_var.get();
-    form.delay_text = delay_var.get();
+    form.plan.interval_enabled = enable_interval_var.get();
+    form.plan.interval_text = interval_var.get();
+    form.plan.delay_enabled = enable_delay_var.get();
+    form.plan.delay_text = delay_var.get();
     form.check_interval = check_interval_var.get();
     form.hidden_run = hidden_run_var.get();
     form.tray_notify = tray_notify_var.get();
@@ -84,16 +84,16 @@ void App::apply_settings_form(const SettingsForm& form) {
     dst_var.set(form.backup_root);
     compare_mode_var.set(form.compare_mode);
     mode_var.set(form.mode);
-    enable_sched_var.set(form.sched_enabled);
-    for (std::size_t day = 0; day < form.days.size(); ++day) day_vars[day].set(form.days[day]);
-    for (std::size_t slot = 0; slot < form.times.size(); ++slot) {
-        time_vars[slot].set(form.times[slot]);
-        time_enable_vars[slot].set(form.enables[slot]);
+    enable_sched_var.set(form.plan.enabled);
+    for (std::size_t day = 0; day < form.plan.days.size(); ++day) day_vars[day].set(form.plan.days[day]);
+    for (std::size_t slot = 0; slot < form.plan.times.size(); ++slot) {
+        time_vars[slot].set(form.plan.times[slot]);
+        time_enable_vars[slot].set(form.plan.time_enables[slot]);
     }
-    enable_interval_var.set(form.interval_enabled);
-    interval_var.set(form.interval_text);
-    enable_delay_var.set(form.delay_enabled);
-    delay_var.set(form.delay_text);
+    enable_interval_var.set(form.plan.interval_enabled);
+    interval_var.set(form.plan.interval_text);
+    enable_delay_var.set(form.plan.delay_enabled);
+    delay_var.set(form.plan.delay_text);
     check_interval_var.set(form.check_interval);
     hidden_run_var.set(form.hidden_run);
     tray_notify_var.set(form.tray_notify);

@@ -23,7 +23,7 @@ class ProgressDisplay {
 public:
     explicit ProgressDisplay(bool enabled) : enabled_(enabled) {}
 
-    void update(const ProgressInfo& progress) {
+    void update(const event::Progress& progress) {
         const auto now = Clock::now();
         if (!enabled_ || now - last_draw_ < 100ms) return;
         last_draw_ = now;
@@ -53,18 +53,17 @@ struct EventPrinter {
     RunOutcome outcome;
     bool done = false;
 
-    void operator()(const WorkerEvent& event) {
-        if (event.kind == "log" && !options.quiet) {
-            display.clear();
-            std::cout << std::get<std::string>(event.payload) << '\n';
-        } else if (event.kind == "progress") {
-            display.update(std::get<ProgressInfo>(event.payload));
-        } else if (event.kind == "stats") {
-            outcome.stats = std::get<BackupStats>(event.payload);
-        } else if (event.kind == "finished") {
-            outcome.finished = std::get<bool>(event.payload);
-            done = true;
-        }
+    void operator()(const event::Log& log) {
+        if (options.quiet) return;
+        display.clear();
+        std::cout << log.text << '\n';
+    }
+    void operator()(const event::Phase&) {}
+    void operator()(const event::Progress& progress) { display.update(progress); }
+    void operator()(const event::Stats& stats) { outcome.stats = stats.stats; }
+    void operator()(const event::Finished& finished) {
+        outcome.finished = finished.ok;
+        done = true;
     }
 };
 
@@ -72,7 +71,8 @@ struct EventPrinter {
 
 int run_backup_command(const CliOptions& options) {
     auto queue = std::make_shared<EventQueue>();
-    BackupWorker worker(options.src, options.dst, options.compare, options.mode, queue, options.log_file);
+    BackupWorker worker(options.src, options.dst, parse_run_options(options.mode, options.compare), queue,
+                        options.log_file);
     ProgressDisplay display(stderr_is_terminal());
     EventPrinter printer{options, display, {}};
     install_stop_signals();
@@ -82,7 +82,7 @@ int run_backup_command(const CliOptions& options) {
         // The wait ends at once when an event arrives; its timeout only bounds how late a stop signal is seen.
         const std::deque<WorkerEvent> events = queue->wait_take_all(20ms);
         for (const WorkerEvent& event : events) {
-            if (!printer.done) printer(event);
+            if (!printer.done) std::visit(printer, event.payload);
         }
         std::cout << std::flush;
         // While events come fast, let them gather before the next wait: waking once per event

@@ -58,7 +58,7 @@ std::string tail_within(const std::string& text, std::size_t columns) {
 
 }  // namespace
 
-std::string progress_line(const ProgressInfo& progress, double files_per_second, std::size_t columns) {
+std::string progress_line(const event::Progress& progress, double files_per_second, std::size_t columns) {
     const double fraction = progress.total > 0 ? static_cast<double>(progress.current) / progress.total : 0.0;
     const auto filled = static_cast<std::size_t>(fraction * BAR_CELLS);
     char numbers[128];

@@ -67,23 +67,22 @@ public:
             run_steps();
         } catch (...) {
             writelog("❌ 未处理异常：\n" + human_exc());
-            emit("stats", counters());
-            emit("finished", false);
+            emit(event::Stats{counters()});
+            emit(event::Finished{false});
         }
     }
 
 private:
-    bool mirror_mode() const { return setup_.mode == "mirror"; }
+    bool mirror_mode() const { return setup_.options.mode == BackupMode::Mirror; }
+    bool hash_mode() const { return setup_.options.change_test == ChangeTest::Hash; }
     fs::path area() const { return mirror_mode() ? mirror_dir_ : setup_.backup_root / "new_only"; }
 
-    void emit(std::string kind, EventPayload payload = std::monostate{}) {
-        queue_.put(WorkerEvent{std::move(kind), std::move(payload), run_id_});
-    }
+    void emit(EventPayload payload) { queue_.put(WorkerEvent{std::move(payload), run_id_}); }
 
-    void emit_phase(const std::string& text) { emit("phase", text); }
+    void emit_phase(const std::string& text) { emit(event::Phase{text}); }
 
     void writelog(const std::string& text) {
-        emit("log", text);
+        emit(event::Log{text});
         if (!setup_.log_file) return;
         const std::string ts = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
         append_run_log_entry(*setup_.log_file, run_log_entry(ts, text, TEXT_LINE_END));
@@ -91,7 +90,7 @@ private:
 
     void end(const std::string& last_line, bool finished) {
         writelog(last_line);
-        emit("finished", finished);
+        emit(event::Finished{finished});
     }
 
     bool stop_noticed() {
@@ -133,7 +132,7 @@ private:
         emit_phase("正在检查并复制文件");
         writelog("开始备份：" + display(src) + " → " + display(root));
         writelog(std::string("模式：") + (mirror_mode() ? "镜像 + 回收档" : "仅新增") + "；变化判断：" +
-                 (setup_.compare_mode == "hash" ? "哈希校验" : "修改时间+大小"));
+                 (hash_mode() ? "哈希校验" : "修改时间+大小"));
         writelog("本次共需检查文件数：" + std::to_string(total_));
         if (!copy_pass()) return;
         if (mirror_mode()) {
@@ -160,7 +159,7 @@ private:
 
     // False when a stop ended the run.
     bool copy_pass() {
-        SourceFactsReader read_source(sources_, setup_.src_dir, area(), setup_.compare_mode == "hash");
+        SourceFactsReader read_source(sources_, setup_.src_dir, area(), hash_mode());
         // "new_only" never compares, so nothing of the source is read ahead there.
         const std::size_t compared = mirror_mode() ? sources_.size() : 0;
         SourceReadAhead source_ahead(compared, [&read_source](std::size_t file) { return read_source(file); });
@@ -199,7 +198,7 @@ private:
             ++count_skip_;
         }
         ++done_;
-        emit("progress", ProgressInfo{done_, total_, display_rel(file)});
+        emit(event::Progress{done_, total_, display_rel(file)});
     }
 
     // Creates the target's folder and tells whether the target exists. A target that is
@@ -227,7 +226,7 @@ private:
     template <typename Source>
     bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found, Source&& source) {
         const auto paths = [&] { return std::pair(at.source / name, at.target / name); };
-        return compare_changed(source, target_found, paths, setup_.compare_mode);
+        return compare_changed(source, target_found, paths, setup_.options.change_test);
     }
 
     // False when a stop ended the run.
@@ -287,10 +286,10 @@ private:
         BackupStats stats = counters();
         stats.start = start_text_;
         stats.end = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
-        stats.mode = setup_.mode;
-        stats.compare_mode = setup_.compare_mode;
-        emit("stats", stats);
-        emit("finished", true);
+        stats.mode = setup_.options.mode_text;
+        stats.compare_mode = setup_.options.compare_text;
+        emit(event::Stats{stats});
+        emit(event::Finished{true});
     }
 
     const RunSetup& setup_;

@@ -8,6 +8,7 @@
 
 #include "engine/backup_worker.h"
 #include "engine/event_queue.h"
+#include "engine/run_options.h"
 
 namespace tamsel {
 
@@ -15,8 +16,7 @@ namespace tamsel {
 struct RunSetup {
     std::filesystem::path src_dir;
     std::filesystem::path backup_root;
-    std::string compare_mode;
-    std::string mode;
+    RunOptions options;
     std::optional<std::filesystem::path> log_file;
     NowFunction now;
 };

@@ -26,14 +26,13 @@ struct BackupWorker::State {
     std::atomic<bool> alive{false};
 };
 
-BackupWorker::BackupWorker(std::string src_dir, std::string backup_root, std::string compare_mode, std::string mode,
+BackupWorker::BackupWorker(std::string src_dir, std::string backup_root, RunOptions options,
                            std::shared_ptr<EventQueue> event_queue, std::optional<std::string> log_file,
                            NowFunction now)
     : state_(std::make_shared<State>()) {
     state_->setup.src_dir = path_from_utf8(src_dir);
     state_->setup.backup_root = path_from_utf8(backup_root);
-    state_->setup.compare_mode = std::move(compare_mode);
-    state_->setup.mode = std::move(mode);
+    state_->setup.options = std::move(options);
     if (log_file) state_->setup.log_file = path_from_utf8(*log_file);
     state_->setup.now = std::move(now);
     state_->queue = std::move(event_queue);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/event_queue.h"
+#include "engine/run_options.h"
 
 namespace tamsel {
 
@@ -19,8 +20,8 @@ using NowFunction = std::function<std::chrono::system_clock::time_point()>;
 // dropped while the run goes on; nothing ever waits for it.
 class BackupWorker {
 public:
-    BackupWorker(std::string src_dir, std::string backup_root, std::string compare_mode,
-                 std::string mode, std::shared_ptr<EventQueue> event_queue,
+    BackupWorker(std::string src_dir, std::string backup_root, RunOptions options,
+                 std::shared_ptr<EventQueue> event_queue,
                  std::optional<std::string> log_file = std::nullopt,
                  NowFunction now = std::chrono::system_clock::now);
 

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "engine/platform_files.h"
+#include "engine/run_options.h"
 
 namespace tamsel {
 
 // The change test of the copy pass between a source file and its existing backup copy.
-// "hash" compares SHA-1 digests; any other mode compares whole-second modification
-// times and sizes. Never fails: whatever can't be read counts as changed.
-bool compare_changed(const std::filesystem::path& src, const std::filesystem::path& dst,
-                     const std::string& compare_mode);
+// Hash compares SHA-1 digests; Mtime compares whole-second modification times and sizes. Never fails: whatever can't be read counts as changed.
+bool compare_changed(const std::filesystem::path& src, const std::filesystem::path& dst, ChangeTest test);
 
 // The file's SHA-1 digest, or nothing when it can't be read; `size` as for sha1_of_file.
 std::optional<std::string> digest_or_nothing(const std::filesystem::path& path, std::uintmax_t size);
@@ -31,13 +30,13 @@ struct SourceFacts {
 // so a caller reading the source elsewhere waits for it as late as possible.
 template <typename Source, typename Paths>
 bool compare_changed(Source&& source, const platform::PathLookup& dst_found, Paths&& paths,
-                     const std::string& compare_mode) {
+                     ChangeTest test) {
     if (!dst_found.stamp) return true;
     std::optional<std::string> dst_digest;
-    if (compare_mode == "hash") dst_digest = digest_or_nothing(paths().second, dst_found.stamp->size);
+    if (test == ChangeTest::Hash) dst_digest = digest_or_nothing(paths().second, dst_found.stamp->size);
     const SourceFacts src = source();
     if (!src.found.stamp) return true;
-    if (compare_mode != "hash") return *src.found.stamp != *dst_found.stamp;
+    if (test != ChangeTest::Hash) return *src.found.stamp != *dst_found.stamp;
     const std::optional<std::string> src_digest =
         src.digest_read ? src.digest : digest_or_nothing(paths().first, src.found.stamp->size);
     return !src_digest || !dst_digest || *src_digest != *dst_digest;

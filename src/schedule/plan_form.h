@@ -15,6 +15,8 @@ struct PlanForm {
     std::string interval_text = "00:30:00";     // interval_var
     bool delay_enabled = false;                 // enable_delay_var
     std::string delay_text = "00:00:10";        // delay_var
+
+    bool operator==(const PlanForm&) const = default;
 };
 
 }  // namespace tamsel

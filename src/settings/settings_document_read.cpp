@@ -39,7 +39,7 @@ const Json* find_member(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-std::string read_text(const Json& object, const char* key, const char* fallback) {
+std::string read_text(const Json& object, const char* key, const std::string& fallback) {
     const Json* value = find_member(object, key);
     if (value == nullptr) return fallback;
     if (!value->is_string()) refuse_member(key);
@@ -79,15 +79,15 @@ bool lists_weekday(const Json& days, int index) {
 
 void read_slots(const Json& schedule, SettingsForm& form) {
     const Json& times = read_list(schedule, "times");
-    for (std::size_t slot = 0; slot < form.times.size(); ++slot) {
+    for (std::size_t slot = 0; slot < form.plan.times.size(); ++slot) {
         if (slot < times.size()) {
             if (!times[slot].is_string()) refuse_member("times");
-            form.times[slot] = times[slot].get<std::string>();
+            form.plan.times[slot] = times[slot].get<std::string>();
         }
         // Looked at only now: slot 1's time is taken before a broken switch list stops the load.
         const Json& enables = read_list(schedule, "enables");
         if (slot < enables.size() && !enables[slot].is_boolean()) refuse_member("enables");
-        form.enables[slot] = slot < enables.size() && enables[slot].get<bool>();
+        form.plan.time_enables[slot] = slot < enables.size() && enables[slot].get<bool>();
     }
 }
 
@@ -98,33 +98,35 @@ std::string check_interval_text(const Json& value) {
 }
 
 void read_plan(const Json& schedule, SettingsForm& form) {
-    form.sched_enabled = read_switch(schedule, "enabled", false);
+    const SettingsForm defaults;
+    form.plan.enabled = read_switch(schedule, "enabled", defaults.plan.enabled);
     const Json& days = read_list(schedule, "days");
-    for (std::size_t day = 0; day < form.days.size(); ++day) {
-        form.days[day] = lists_weekday(days, static_cast<int>(day));
+    for (std::size_t day = 0; day < form.plan.days.size(); ++day) {
+        form.plan.days[day] = lists_weekday(days, static_cast<int>(day));
     }
     read_slots(schedule, form);
-    form.interval_enabled = read_switch(schedule, "interval_enabled", false);
-    form.interval_text = read_text(schedule, "interval_text", "00:30:00");
-    form.delay_enabled = read_switch(schedule, "delay_enabled", false);
-    form.delay_text = read_text(schedule, "delay_text", "00:00:10");
+    form.plan.interval_enabled = read_switch(schedule, "interval_enabled", defaults.plan.interval_enabled);
+    form.plan.interval_text = read_text(schedule, "interval_text", defaults.plan.interval_text);
+    form.plan.delay_enabled = read_switch(schedule, "delay_enabled", defaults.plan.delay_enabled);
+    form.plan.delay_text = read_text(schedule, "delay_text", defaults.plan.delay_text);
     const Json* check_interval = find_member(schedule, "check_interval_seconds");
     form.check_interval =
-        check_interval == nullptr ? "3" : validate_check_interval_text(check_interval_text(*check_interval));
-    form.hidden_run = read_switch(schedule, "hidden_run", true);
-    form.tray_notify = read_switch(schedule, "tray_notify", true);
+        check_interval == nullptr ? defaults.check_interval : validate_check_interval_text(check_interval_text(*check_interval));
+    form.hidden_run = read_switch(schedule, "hidden_run", defaults.hidden_run);
+    form.tray_notify = read_switch(schedule, "tray_notify", defaults.tray_notify);
 }
 
 }  // namespace
 
 void read_settings_document(std::string_view text, SettingsForm& form) {
     const Json doc = parse_document(text);
-    form.src_dir = read_text(doc, "src_dir", "");
-    form.backup_root = read_text(doc, "backup_root", "");
-    form.mode = read_text(doc, "mode", "mirror");
-    form.compare_mode = read_text(doc, "compare_mode", "mtime");
+    const SettingsForm defaults;
+    form.src_dir = read_text(doc, "src_dir", defaults.src_dir);
+    form.backup_root = read_text(doc, "backup_root", defaults.backup_root);
+    form.mode = read_text(doc, "mode", defaults.mode);
+    form.compare_mode = read_text(doc, "compare_mode", defaults.compare_mode);
     read_plan(read_schedule(doc), form);
-    form.autostart = read_switch(doc, "autostart", false);
+    form.autostart = read_switch(doc, "autostart", defaults.autostart);
 }
 
 }  // namespace tamsel

@@ -44,14 +44,14 @@ Json selected_days(const std::array<bool, 7>& days) {
 
 Json schedule_member(const SettingsForm& form) {
     Json schedule = Json::object();
-    schedule["enabled"] = form.sched_enabled;
-    schedule["days"] = selected_days(form.days);
-    schedule["times"] = json_array(form.times);
-    schedule["enables"] = json_array(form.enables);
-    schedule["interval_enabled"] = form.interval_enabled;
-    schedule["interval_text"] = form.interval_text;
-    schedule["delay_enabled"] = form.delay_enabled;
-    schedule["delay_text"] = form.delay_text;
+    schedule["enabled"] = form.plan.enabled;
+    schedule["days"] = selected_days(form.plan.days);
+    schedule["times"] = json_array(form.plan.times);
+    schedule["enables"] = json_array(form.plan.time_enables);
+    schedule["interval_enabled"] = form.plan.interval_enabled;
+    schedule["interval_text"] = form.plan.interval_text;
+    schedule["delay_enabled"] = form.plan.delay_enabled;
+    schedule["delay_text"] = form.plan.delay_text;
     schedule["check_interval_seconds"] = check_interval_number(form.check_interval);
     schedule["hidden_run"] = form.hidden_run;
     schedule["tray_notify"] = form.tray_notify;
@@ -77,9 +77,9 @@ SettingsForm normalise_for_save(const SettingsForm& form) {
     SettingsForm normalised = form;
     normalised.src_dir = trim_white_space(form.src_dir);
     normalised.backup_root = trim_white_space(form.backup_root);
-    for (std::string& time : normalised.times) time = validate_time_text(time);
-    normalised.interval_text = validate_interval_text(form.interval_text);
-    normalised.delay_text = validate_delay_text(form.delay_text);
+    for (std::string& time : normalised.plan.times) time = validate_time_text(time);
+    normalised.plan.interval_text = validate_interval_text(form.plan.interval_text);
+    normalised.plan.delay_text = validate_delay_text(form.plan.delay_text);
     normalised.check_interval = validate_check_interval_text(form.check_interval);
     return normalised;
 }

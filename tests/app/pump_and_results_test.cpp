@@ -71,7 +71,7 @@ TEST_F(PumpTest, ProgressSetsBarAndDetail) {
         {7, 0, "y", 0, "已处理 7 / 0｜当前文件：y"},
     };
     for (const auto& c : cases) {
-        worker().send("progress", ProgressInfo{c.current, c.total, c.rel});
+        worker().send(event::Progress{c.current, c.total, c.rel});
         pump();
         EXPECT_EQ(app().progress_var.get(), c.percent) << c.detail;
         EXPECT_EQ(app().progress_detail_var.get(), c.detail);
@@ -79,12 +79,11 @@ TEST_F(PumpTest, ProgressSetsBarAndDetail) {
 }
 
 TEST_F(PumpTest, SeveralEventsApplyInOnePassInOrder) {
-    worker().send("phase", std::string("正在扫描源目录"));
-    worker().send("log", std::string("开始备份"));
-    worker().send("unknown-kind", std::string("ignored"));
-    worker().send("progress", ProgressInfo{1, 2, "a"});
-    worker().send("phase", std::string("正在检查并复制文件"));
-    worker().send("progress", ProgressInfo{2, 2, "b"});
+    worker().send(event::Phase{"正在扫描源目录"});
+    worker().send(event::Log{"开始备份"});
+    worker().send(event::Progress{1, 2, "a"});
+    worker().send(event::Phase{"正在检查并复制文件"});
+    worker().send(event::Progress{2, 2, "b"});
     pump();
     EXPECT_EQ(app().current_step_var.get(), "正在检查并复制文件");
     EXPECT_EQ(app().progress_var.get(), 100);
@@ -93,14 +92,14 @@ TEST_F(PumpTest, SeveralEventsApplyInOnePassInOrder) {
 }
 
 TEST_F(PumpTest, EmptyPhaseShowsNoTask) {
-    worker().send("phase", std::string(""));
+    worker().send(event::Phase{""});
     pump();
     EXPECT_EQ(app().current_step_var.get(), "暂无任务");
 }
 
 TEST_F(PumpTest, StatsThenFinishedShowResultAndReturnToIdle) {
     BackupStats stats{8, 2, 1, 5, 0, 0, "s", "e", "mirror", "mtime"};
-    worker().send("stats", stats);
+    worker().send(event::Stats{stats});
     worker().finish(true);
     pump();
     EXPECT_EQ(app().last_result_var.get(), "备份完成｜新建 2｜更新 1｜删除 0｜跳过 5");
@@ -111,7 +110,7 @@ TEST_F(PumpTest, StatsThenFinishedShowResultAndReturnToIdle) {
 }
 
 TEST_F(PumpTest, ErrorsChangeTheHeadAndTotalIsNotShown) {
-    worker().send("stats", BackupStats{99, 1, 0, 0, 4, 3});
+    worker().send(stats_event(99, 1, 0, 0, 4, 3));
     pump();
     EXPECT_EQ(app().last_result_var.get(), "备份完成，但有 3 个错误｜新建 1｜更新 0｜删除 4｜跳过 0");
 }
@@ -133,7 +132,7 @@ TEST_F(PumpTest, SuccessWithoutStatsOnFirstRun) {
 }
 
 TEST_F(PumpTest, StoppedRunLeavesThePreviousResult) {
-    worker().send("stats", BackupStats{1, 1});
+    worker().send(stats_event(1, 1));
     worker().finish(true);
     pump();
     app().start_backup_manual();
@@ -143,7 +142,7 @@ TEST_F(PumpTest, StoppedRunLeavesThePreviousResult) {
 }
 
 TEST_F(PumpTest, NoResultBalloonsBeforeTheIconExists) {
-    worker().send("stats", BackupStats{1, 1});
+    worker().send(stats_event(1, 1));
     worker().finish(true);
     pump();
     EXPECT_TRUE(rig_.tray.balloons.empty());
@@ -151,7 +150,7 @@ TEST_F(PumpTest, NoResultBalloonsBeforeTheIconExists) {
 
 TEST_F(PumpTest, ResultBalloonsStatsFirstThenEnd) {
     show_tray_icon();
-    worker().send("stats", BackupStats{9, 2, 1, 0, 3, 4});
+    worker().send(stats_event(9, 2, 1, 0, 3, 4));
     worker().finish(false);
     pump();
     EXPECT_EQ(rig_.tray.balloons,
@@ -181,8 +180,8 @@ TEST_F(PumpTest, LateEventsOfAnEarlierRunAreIgnored) {
     pump();
     app().start_backup_manual();
     ASSERT_EQ(rig_.workers.count(), 2u);
-    first.send("progress", ProgressInfo{5, 5, "late"});
-    first.send("finished", false);
+    first.send(event::Progress{5, 5, "late"});
+    first.send(event::Finished{false});
     pump();
     EXPECT_EQ(app().progress_detail_var.get(), "已处理 0 / 0");
     EXPECT_FALSE(app().start_enabled.get());

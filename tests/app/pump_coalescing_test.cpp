@@ -26,8 +26,8 @@ protected:
 TEST_F(PumpCoalescingTest, ManyProgressEventsInOnePassEndLikeTheLastOne) {
     constexpr int FILES = 10000;
     for (int done = 1; done <= FILES; ++done) {
-        worker().send("progress", ProgressInfo{done, FILES + 1, "f" + std::to_string(done)});
-        worker().send("log", std::string("➕ 新建：f") + std::to_string(done));
+        worker().send(event::Progress{done, FILES + 1, "f" + std::to_string(done)});
+        worker().send(event::Log{"➕ 新建：f" + std::to_string(done)});
     }
     pump();
     EXPECT_EQ(app().progress_var.get(), 99);
@@ -36,13 +36,13 @@ TEST_F(PumpCoalescingTest, ManyProgressEventsInOnePassEndLikeTheLastOne) {
 }
 
 TEST_F(PumpCoalescingTest, OtherKindsBetweenProgressEventsStayInOrder) {
-    worker().send("phase", std::string("正在检查并复制文件"));
-    worker().send("progress", ProgressInfo{1, 3, "a"});
-    worker().send("progress", ProgressInfo{2, 3, "b"});
-    worker().send("phase", std::string("正在检查源端删除并整理回收档"));
-    worker().send("progress", ProgressInfo{3, 3, "c"});
-    worker().send("stats", BackupStats{3, 3});
-    worker().send("progress", ProgressInfo{3, 3, "late"});
+    worker().send(event::Phase{"正在检查并复制文件"});
+    worker().send(event::Progress{1, 3, "a"});
+    worker().send(event::Progress{2, 3, "b"});
+    worker().send(event::Phase{"正在检查源端删除并整理回收档"});
+    worker().send(event::Progress{3, 3, "c"});
+    worker().send(stats_event(3, 3));
+    worker().send(event::Progress{3, 3, "late"});
     worker().finish(true);
     pump();
     const std::vector<std::string> expected = {
@@ -62,11 +62,11 @@ TEST_F(PumpCoalescingTest, OtherKindsBetweenProgressEventsStayInOrder) {
 }
 
 TEST_F(PumpCoalescingTest, HeldProgressIsShownAtTheEndOfEachPass) {
-    worker().send("progress", ProgressInfo{1, 4, "a"});
+    worker().send(event::Progress{1, 4, "a"});
     pump();
     EXPECT_EQ(app().progress_detail_var.get(), "已处理 1 / 4｜当前文件：a");
-    worker().send("progress", ProgressInfo{2, 4, "b"});
-    worker().send("progress", ProgressInfo{3, 4, "c"});
+    worker().send(event::Progress{2, 4, "b"});
+    worker().send(event::Progress{3, 4, "c"});
     pump();
     EXPECT_EQ(changes, (std::vector<std::string>{"detail=已处理 1 / 4｜当前文件：a", "detail=已处理 3 / 4｜当前文件：c"}));
     EXPECT_EQ(app().progress_var.get(), 75);

@@ -135,7 +135,8 @@ TEST_F(RunRequestTest, ManualRunSavesThenStartsAVisibleRun) {
     ASSERT_EQ(rig_.workers.count(), 1u);
     const WorkerRequest& request = rig_.workers.last().request;
     EXPECT_EQ(request.src, (home_ / "src").string());
-    EXPECT_EQ(request.compare_mode, "hash");
+    EXPECT_EQ(request.options.compare_text, "hash");
+    EXPECT_EQ(request.options.change_test, ChangeTest::Hash);
     EXPECT_FALSE(request.log_file.has_value());
     EXPECT_TRUE(rig_.workers.last().started);
     EXPECT_EQ(app().interval_var.get(), "01:02:03");

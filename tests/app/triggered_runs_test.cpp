@@ -121,7 +121,7 @@ TEST_F(TriggeredRunTest, PendingStartRunsWithTheFormAsItIsWhenItFires) {
         ASSERT_EQ(rig_.workers.count(), before + 1) << e.name;
         const WorkerRequest& request = rig_.workers.last().request;
         EXPECT_EQ(request.dst, app().dst_var.get()) << e.name;
-        EXPECT_EQ(request.compare_mode, app().compare_mode_var.get()) << e.name;
+        EXPECT_EQ(request.options.compare_text, app().compare_mode_var.get()) << e.name;
         EXPECT_TRUE(request.log_file.has_value()) << e.name;
         EXPECT_EQ(app().status_var.get(), "正在执行备份（来源：固定时刻）") << e.name;
         rig_.workers.last().finish(true);
@@ -195,7 +195,9 @@ TEST_P(CancelTest, CancelRestoresTheIdleStatusAndRefreshesTheNextRunText) {
     app().enable_sched_var.set(GetParam().plan_on);
     app().start_backup_scheduled("daily_time");
     advance(3000);  // a tick shows the pending start in the next-run text
-    if (GetParam().plan_on) EXPECT_EQ(app().next_run_var.get(), "已触发，等待延迟执行（来源：固定时刻）");
+    if (GetParam().plan_on) {
+        EXPECT_EQ(app().next_run_var.get(), "已触发，等待延迟执行（来源：固定时刻）");
+    }
     app()._cancel_pending_trigger();
     EXPECT_FALSE(pending());
     EXPECT_FALSE(armed(10000));

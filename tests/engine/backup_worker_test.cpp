@@ -42,7 +42,7 @@ TEST_F(WorkerTest, FirstMirrorRunCopiesEverythingInWalkOrder) {
               (Texts{"ℹ️ 备份根目录不存在，已创建：" + utf8_from_path(dst_), opening(src_, dst_),
                      "模式：镜像 + 回收档；变化判断：修改时间+大小", "本次共需检查文件数：3", "➕ 新建：a.txt",
                      "➕ 新建：" + shown("sub/b.txt"), "➕ 新建：" + shown("sub/deep/c.txt"), "✅ 备份完成。"}));
-    EXPECT_EQ(record.progress().back(), (ProgressInfo{3, 3, shown("sub/deep/c.txt")}));
+    EXPECT_EQ(record.progress().back(), (event::Progress{3, 3, shown("sub/deep/c.txt")}));
     EXPECT_TRUE(record.finished());
 
     const BackupStats stats = *record.stats();

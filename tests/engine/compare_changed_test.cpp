@@ -10,7 +10,7 @@ using namespace tamsel::testing;
 
 struct CompareCase {
     std::string name;
-    std::string mode;
+    ChangeTest mode;
     std::string src_content;
     double src_mtime;
     std::string dst_content;  // "<missing>" leaves no backup copy
@@ -35,23 +35,22 @@ TEST_P(CompareChanged, DecidesByModeFacts) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CompareChanged,
     ::testing::Values(
-        CompareCase{"SameWholeSecond", "mtime", "abc", 10.2, "abc", 10.8, false},
-        CompareCase{"NextWholeSecond", "mtime", "abc", 10.9, "abc", 11.0, true},
-        CompareCase{"OneByteLonger", "mtime", "abc", 10.0, "abcd", 10.0, true},
-        CompareCase{"SameSizeOtherBytes", "mtime", "abc", 10.0, "xyz", 10.0, false},
-        CompareCase{"BackupVanished", "mtime", "abc", 10.0, "<missing>", 0, true},
-        CompareCase{"UnknownModeIsTime", "size", "abc", 10.2, "abc", 10.8, false},
-        CompareCase{"HashIgnoresTimes", "hash", "abc", 10.0, "abc", 99999.0, false},
-        CompareCase{"HashSeesSameSizeEdit", "hash", "abc", 10.0, "xyz", 10.0, true},
-        CompareCase{"HashBackupVanished", "hash", "abc", 10.0, "<missing>", 0, true}),
+        CompareCase{"SameWholeSecond", ChangeTest::Mtime, "abc", 10.2, "abc", 10.8, false},
+        CompareCase{"NextWholeSecond", ChangeTest::Mtime, "abc", 10.9, "abc", 11.0, true},
+        CompareCase{"OneByteLonger", ChangeTest::Mtime, "abc", 10.0, "abcd", 10.0, true},
+        CompareCase{"SameSizeOtherBytes", ChangeTest::Mtime, "abc", 10.0, "xyz", 10.0, false},
+        CompareCase{"BackupVanished", ChangeTest::Mtime, "abc", 10.0, "<missing>", 0, true},
+        CompareCase{"HashIgnoresTimes", ChangeTest::Hash, "abc", 10.0, "abc", 99999.0, false},
+        CompareCase{"HashSeesSameSizeEdit", ChangeTest::Hash, "abc", 10.0, "xyz", 10.0, true},
+        CompareCase{"HashBackupVanished", ChangeTest::Hash, "abc", 10.0, "<missing>", 0, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CompareChangedUnreadable, AFolderInPlaceOfAFileCountsAsChanged) {
     TempDir tmp;
     write_file(tmp / "src", "abc");
     fs::create_directory(tmp / "dst");
-    EXPECT_TRUE(compare_changed(tmp / "src", tmp / "dst", "hash"));
-    EXPECT_TRUE(compare_changed(tmp / "src", tmp / "dst", "mtime"));
+    EXPECT_TRUE(compare_changed(tmp / "src", tmp / "dst", ChangeTest::Hash));
+    EXPECT_TRUE(compare_changed(tmp / "src", tmp / "dst", ChangeTest::Mtime));
 }
 
 // The copy pass may hand over the source's digest read earlier on another thread.
@@ -68,7 +67,7 @@ TEST(CompareChangedReadAhead, UsesTheSourceDigestReadAheadAndReadsTheSourceOnlyW
         facts.digest = std::move(digest);
         const platform::PathLookup dst_found = platform::look_up_path(tmp / "dst", ec);
         return compare_changed([&] { return facts; }, dst_found, [&] { return std::pair(source, tmp / "dst"); },
-                               "hash");
+                               ChangeTest::Hash);
     };
     // "gone" doesn't exist: a digest read ahead is used as it is.
     EXPECT_FALSE(judge(true, digest_of_abc, tmp / "gone"));

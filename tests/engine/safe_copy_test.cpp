@@ -188,7 +188,7 @@ TEST_F(WorkerTest, StopDuringTheCopyPassEndsBeforeTheNextFile) {
     RunRecord record;
     ASSERT_TRUE(wait_for([&] {
         for (auto& event : drain(*queue_).events) record.events.push_back(std::move(event));
-        return !record.events.empty() && record.events.back().kind == "finished";
+        return !record.events.empty() && std::holds_alternative<event::Finished>(record.events.back().payload);
     }));
     ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
 

@@ -12,37 +12,39 @@ std::string shown(const std::string& generic_rel) {
 
 std::vector<std::string> RunRecord::kinds() const {
     std::vector<std::string> result;
-    for (const WorkerEvent& event : events) result.push_back(event.kind);
+    for (const WorkerEvent& event : events) result.emplace_back(event_kind(event.payload));
     return result;
 }
 
 std::vector<std::string> RunRecord::texts(const std::string& kind) const {
     std::vector<std::string> result;
     for (const WorkerEvent& event : events) {
-        if (event.kind == kind) result.push_back(std::get<std::string>(event.payload));
+        if (event_kind(event.payload) != kind) continue;
+        if (const auto* log = std::get_if<event::Log>(&event.payload)) result.push_back(log->text);
+        if (const auto* phase = std::get_if<event::Phase>(&event.payload)) result.push_back(phase->text);
     }
     return result;
 }
 
-std::vector<ProgressInfo> RunRecord::progress() const {
-    std::vector<ProgressInfo> result;
+std::vector<event::Progress> RunRecord::progress() const {
+    std::vector<event::Progress> result;
     for (const WorkerEvent& event : events) {
-        if (event.kind == "progress") result.push_back(std::get<ProgressInfo>(event.payload));
+        if (const auto* progress = std::get_if<event::Progress>(&event.payload)) result.push_back(*progress);
     }
     return result;
 }
 
 std::optional<BackupStats> RunRecord::stats() const {
     for (const WorkerEvent& event : events) {
-        if (event.kind == "stats") return std::get<BackupStats>(event.payload);
+        if (const auto* stats = std::get_if<event::Stats>(&event.payload)) return stats->stats;
     }
     return std::nullopt;
 }
 
 bool RunRecord::finished() const {
     EXPECT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, "finished");
-    return std::get<bool>(events.back().payload);
+    EXPECT_EQ(event_kind(events.back().payload), "finished");
+    return std::get<event::Finished>(events.back().payload).ok;
 }
 
 RunRecord drain(EventQueue& queue) {
@@ -60,7 +62,7 @@ std::chrono::system_clock::time_point WorkerTest::start_time() {
 
 BackupWorker WorkerTest::make_worker(const std::string& mode, const std::string& compare,
                                      std::optional<std::string> log_file) {
-    return BackupWorker(utf8_from_path(src_), utf8_from_path(dst_), compare, mode, queue_, std::move(log_file),
+    return BackupWorker(utf8_from_path(src_), utf8_from_path(dst_), parse_run_options(mode, compare), queue_, std::move(log_file),
                         [this] { return start_time() + std::chrono::seconds(clock_readings_++); });
 }
 

@@ -19,7 +19,7 @@ struct RunRecord {
 
     std::vector<std::string> kinds() const;
     std::vector<std::string> texts(const std::string& kind) const;  // "log" or "phase"
-    std::vector<ProgressInfo> progress() const;
+    std::vector<event::Progress> progress() const;
     std::optional<BackupStats> stats() const;
     bool finished() const;  // the payload of the last event, which must be "finished"
 };

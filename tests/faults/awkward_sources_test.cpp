@@ -242,7 +242,7 @@ TEST_F(AwkwardSources, SourceVanishesMidRun) {
     PipeSource pipe(src_ / "first.txt");
 
     auto queue = std::make_shared<EventQueue>();
-    BackupWorker worker(utf8_from_path(src_), utf8_from_path(dst_), "mtime", "mirror", queue);
+    BackupWorker worker(utf8_from_path(src_), utf8_from_path(dst_), parse_run_options("mirror", "mtime"), queue);
     std::thread running([&] { worker.run(); });
     pipe.wait_until_opened();
     fs::remove_all(src_);
@@ -252,7 +252,10 @@ TEST_F(AwkwardSources, SourceVanishesMidRun) {
     const RunResult run = drain_run(*queue);
     EXPECT_TRUE(run.finished());
     expect_counters_add_up(run);
-    EXPECT_EQ(run.stats()->errors, 2);
+    // a.txt needed its new version and fails; b.txt is unchanged and fails only when its source was looked
+    // at after the removal, which the read-ahead thread may have done before.
+    EXPECT_GE(run.stats()->errors, 1);
+    EXPECT_EQ(run.stats()->update, 0);
     EXPECT_EQ(run.stats()->deleted, 0);
     expect_nothing_lost(dst_, mirror_before);
 

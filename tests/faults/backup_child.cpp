@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto queue = std::make_shared<tamsel::EventQueue>();
-    tamsel::BackupWorker worker(argv[1], argv[2], argv[4], argv[3], queue);
+    tamsel::BackupWorker worker(argv[1], argv[2], tamsel::parse_run_options(argv[3], argv[4]), queue);
     worker.start();
     for (;;) {
         std::optional<tamsel::WorkerEvent> event = queue->try_pop();
@@ -25,12 +25,14 @@ int main(int argc, char** argv) {
             std::this_thread::yield();
             continue;
         }
-        const auto* text = std::get_if<std::string>(&event->payload);
-        std::printf("%s %s\n", event->kind.c_str(), text != nullptr ? text->c_str() : "");
+        std::string text;
+        if (const auto* log = std::get_if<tamsel::event::Log>(&event->payload)) text = log->text;
+        if (const auto* phase = std::get_if<tamsel::event::Phase>(&event->payload)) text = phase->text;
+        std::printf("%s %s\n", tamsel::event_kind(event->payload).data(), text.c_str());
         std::fflush(stdout);
-        if (event->kind == "finished") {
+        if (const auto* finished = std::get_if<tamsel::event::Finished>(&event->payload)) {
             while (worker.is_alive()) std::this_thread::yield();
-            return std::get<bool>(event->payload) ? 0 : 1;
+            return finished->ok ? 0 : 1;
         }
     }
 }

@@ -68,14 +68,14 @@ bool archived(const fs::path& root, const std::string& rel, const std::string& b
 bool RunResult::finished() const {
     EXPECT_FALSE(events.empty());
     if (events.empty()) return false;
-    EXPECT_EQ(events.back().kind, "finished");
-    const bool* ok = std::get_if<bool>(&events.back().payload);
-    return ok != nullptr && *ok;
+    const auto* finished = std::get_if<event::Finished>(&events.back().payload);
+    EXPECT_NE(finished, nullptr) << "the last event is " << event_kind(events.back().payload);
+    return finished != nullptr && finished->ok;
 }
 
 std::optional<BackupStats> RunResult::stats() const {
     for (const WorkerEvent& event : events) {
-        if (event.kind == "stats") return std::get<BackupStats>(event.payload);
+        if (const auto* stats = std::get_if<event::Stats>(&event.payload)) return stats->stats;
     }
     return std::nullopt;
 }
@@ -83,7 +83,7 @@ std::optional<BackupStats> RunResult::stats() const {
 std::vector<std::string> RunResult::logs() const {
     std::vector<std::string> texts;
     for (const WorkerEvent& event : events) {
-        if (event.kind == "log") texts.push_back(std::get<std::string>(event.payload));
+        if (const auto* log = std::get_if<event::Log>(&event.payload)) texts.push_back(log->text);
     }
     return texts;
 }
@@ -91,7 +91,7 @@ std::vector<std::string> RunResult::logs() const {
 std::int64_t RunResult::last_done() const {
     std::int64_t done = 0;
     for (const WorkerEvent& event : events) {
-        if (event.kind == "progress") done = std::get<ProgressInfo>(event.payload).current;
+        if (const auto* progress = std::get_if<event::Progress>(&event.payload)) done = progress->current;
     }
     return done;
 }
@@ -111,7 +111,7 @@ RunResult drain_run(EventQueue& queue) {
 RunResult run_backup_now(const fs::path& src, const fs::path& dst, const std::string& mode,
                          const std::string& compare) {
     auto queue = std::make_shared<EventQueue>();
-    BackupWorker(utf8_from_path(src), utf8_from_path(dst), compare, mode, queue).run();
+    BackupWorker(utf8_from_path(src), utf8_from_path(dst), parse_run_options(mode, compare), queue).run();
     return drain_run(*queue);
 }
 

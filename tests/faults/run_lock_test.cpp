@@ -37,7 +37,7 @@ TEST_F(RunLockTest, SecondWorkerOnTheSameRootIsRefusedWhileTheFirstRuns) {
     make_tree(src_, {{"sub/a.txt", "a"}, {"sub/b.txt", "b"}});
     PipeSource pipe(src_ / "held.txt");  // at the top, so it is copied first and holds the run there
     auto queue = std::make_shared<EventQueue>();
-    BackupWorker first(utf8_from_path(src_), utf8_from_path(dst_), "mtime", "mirror", queue);
+    BackupWorker first(utf8_from_path(src_), utf8_from_path(dst_), parse_run_options("mirror", "mtime"), queue);
     std::thread running([&] { first.run(); });
     pipe.wait_until_opened();
 

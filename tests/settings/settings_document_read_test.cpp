@@ -16,14 +16,14 @@ SettingsForm edited_form() {
     form.backup_root = "/old/dst";
     form.compare_mode = "hash";
     form.mode = "new_only";
-    form.sched_enabled = true;
-    form.days = {true, true, true, true, true, true, true};
-    form.times = {"11:11", "12:12", "13:13"};
-    form.enables = {true, true, true};
-    form.interval_enabled = true;
-    form.interval_text = "01:00:00";
-    form.delay_enabled = true;
-    form.delay_text = "00:01:00";
+    form.plan.enabled = true;
+    form.plan.days = {true, true, true, true, true, true, true};
+    form.plan.times = {"11:11", "12:12", "13:13"};
+    form.plan.time_enables = {true, true, true};
+    form.plan.interval_enabled = true;
+    form.plan.interval_text = "01:00:00";
+    form.plan.delay_enabled = true;
+    form.plan.delay_text = "00:01:00";
     form.check_interval = "9";
     form.hidden_run = false;
     form.tray_notify = false;
@@ -59,9 +59,9 @@ TEST_P(SettingsDocumentRead, LoadsInOrderAndStopsAtTheFirstFailure) {
 
 // Every read default, the times excepted: slots beyond the list keep their text.
 void to_read_defaults(SettingsForm& f) {
-    const auto times = f.times;
+    const auto times = f.plan.times;
     f = SettingsForm{};
-    f.times = times;
+    f.plan.times = times;
 }
 
 void unchanged(SettingsForm&) {}
@@ -79,13 +79,13 @@ void top_level_defaults(SettingsForm& f) {
 void defaults_before_check_interval(SettingsForm& f) {
     const SettingsForm defaults;
     top_level_defaults(f);
-    f.sched_enabled = defaults.sched_enabled;
-    f.days = defaults.days;
-    f.enables = defaults.enables;
-    f.interval_enabled = defaults.interval_enabled;
-    f.interval_text = defaults.interval_text;
-    f.delay_enabled = defaults.delay_enabled;
-    f.delay_text = defaults.delay_text;
+    f.plan.enabled = defaults.plan.enabled;
+    f.plan.days = defaults.plan.days;
+    f.plan.time_enables = defaults.plan.time_enables;
+    f.plan.interval_enabled = defaults.plan.interval_enabled;
+    f.plan.interval_text = defaults.plan.interval_text;
+    f.plan.delay_enabled = defaults.plan.delay_enabled;
+    f.plan.delay_text = defaults.plan.delay_text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ShortLists", R"({"schedule": {"times": ["01:02"], "enables": [true]}})", false,
                  [](SettingsForm& f) {
                      to_read_defaults(f);
-                     f.times[0] = "01:02";
-                     f.enables = {true, false, false};
+                     f.plan.times[0] = "01:02";
+                     f.plan.time_enables = {true, false, false};
                  }},
         ReadCase{"SundayOnly", R"({"schedule": {"days": [6]}})", false,
                  [](SettingsForm& f) {
                      to_read_defaults(f);
-                     f.days = {false, false, false, false, false, false, true};
+                     f.plan.days = {false, false, false, false, false, false, true};
                  }},
         ReadCase{"StoredTextsAsTheyAre",
                  "{\r\n\"src_dir\": \" /a \", \"extra\": 1, \"schedule\": {\"interval_text\": \"0:0:0\","
@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SettingsForm& f) {
                      to_read_defaults(f);
                      f.src_dir = " /a ";
-                     f.interval_text = "0:0:0";
-                     f.delay_text = "x";
-                     f.times = {"9:5", "bad", "00:00"};
+                     f.plan.interval_text = "0:0:0";
+                     f.plan.delay_text = "x";
+                     f.plan.times = {"9:5", "bad", "00:00"};
                  }},
         ReadCase{"CheckIntervalString", R"({"schedule": {"check_interval_seconds": "10"}})", false,
                  [](SettingsForm& f) {
@@ -160,22 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DaysNull", R"({"schedule": {"enabled": false, "days": null}})", true,
                  [](SettingsForm& f) {
                      top_level_defaults(f);
-                     f.sched_enabled = false;
+                     f.plan.enabled = false;
                  }},
         ReadCase{"TimeNotAString", R"({"schedule": {"times": ["01:00", 5], "enables": [false, false]}})", true,
                  [](SettingsForm& f) {
                      top_level_defaults(f);
-                     f.sched_enabled = false;
-                     f.days = {};
-                     f.times[0] = "01:00";
-                     f.enables[0] = false;
+                     f.plan.enabled = false;
+                     f.plan.days = {};
+                     f.plan.times[0] = "01:00";
+                     f.plan.time_enables[0] = false;
                  }},
         ReadCase{"EnablesANumberAfterSlotOneTime", R"({"schedule": {"times": ["01:00"], "enables": 1}})", true,
                  [](SettingsForm& f) {
                      top_level_defaults(f);
-                     f.sched_enabled = false;
-                     f.days = {};
-                     f.times[0] = "01:00";
+                     f.plan.enabled = false;
+                     f.plan.days = {};
+                     f.plan.times[0] = "01:00";
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

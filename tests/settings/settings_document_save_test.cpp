@@ -27,10 +27,10 @@ std::string saved(const SettingsForm& form) { return render_settings_document(no
 
 TEST(SettingsDocumentSave, WritesTheDocumentOfThePlanFormToTheByte) {
     SettingsForm form;
-    form.sched_enabled = true;
-    form.days[0] = true;
-    form.days[4] = true;
-    form.enables[0] = true;
+    form.plan.enabled = true;
+    form.plan.days[0] = true;
+    form.plan.days[4] = true;
+    form.plan.time_enables[0] = true;
     const std::string expected = R"({
   "src_dir": "",
   "backup_root": "",
@@ -75,9 +75,9 @@ TEST(SettingsDocumentSave, WritesNormalFormsTrimmedPathsAndTheDerivedPlan) {
     form.src_dir = " \t/home/用户/照片\u3000";
     form.backup_root = R"(D:\备份\新 建)";
     form.mode = "new_only";
-    form.times = {"9:5", " 7:00 ", "0:0"};
-    form.interval_text = " 1:2:3 ";
-    form.delay_text = "0:0:0";
+    form.plan.times = {"9:5", " 7:00 ", "0:0"};
+    form.plan.interval_text = " 1:2:3 ";
+    form.plan.delay_text = "0:0:0";
     form.check_interval = " 007 ";
     const std::string text = saved(form);
     EXPECT_NE(text.find("\"src_dir\": \"/home/用户/照片\","), std::string::npos);
@@ -93,8 +93,8 @@ TEST(SettingsDocumentSave, NormalisingLeavesTheSwitchesAndTheModeAlone) {
     SettingsForm form;
     form.mode = "new_only";
     form.compare_mode = "hash";
-    form.days = {false, true, false, false, false, false, true};
-    form.enables = {false, true, true};
+    form.plan.days = {false, true, false, false, false, false, true};
+    form.plan.time_enables = {false, true, true};
     form.hidden_run = false;
     form.autostart = true;
     const SettingsForm normalised = normalise_for_save(form);
@@ -105,11 +105,11 @@ TEST(SettingsDocumentSave, ASavedDocumentReadsBackAsTheNormalisedForm) {
     SettingsForm form;
     form.src_dir = "C:\\源\\\"引号\"";
     form.mode = "new_only";
-    form.days = {true, false, true, false, false, false, true};
-    form.times = {"1:2", "3:04", "23:59"};
-    form.enables = {false, true, true};
-    form.interval_enabled = true;
-    form.interval_text = "100:0:0";
+    form.plan.days = {true, false, true, false, false, false, true};
+    form.plan.times = {"1:2", "3:04", "23:59"};
+    form.plan.time_enables = {false, true, true};
+    form.plan.interval_enabled = true;
+    form.plan.interval_text = "100:0:0";
     form.tray_notify = false;
     form.autostart = true;
     const SettingsForm normalised = normalise_for_save(form);
@@ -143,26 +143,26 @@ TEST_P(SettingsSaveRefusal, RefusesWithTheFirstValidatorMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsSaveRefusal,
     ::testing::Values(
-        Refusal{"DisabledSlotStillChecked", [](SettingsForm& f) { f.times[2] = "24:00"; },
+        Refusal{"DisabledSlotStillChecked", [](SettingsForm& f) { f.plan.times[2] = "24:00"; },
                 "时间格式无效：24:00，请使用 HH:MM"},
-        Refusal{"DisabledIntervalMustBeAboveZero", [](SettingsForm& f) { f.interval_text = "00:00:00"; },
+        Refusal{"DisabledIntervalMustBeAboveZero", [](SettingsForm& f) { f.plan.interval_text = "00:00:00"; },
                 "备份间隔必须大于 00:00:00。"},
         Refusal{"TimeBeforeInterval",
                 [](SettingsForm& f) {
-                    f.interval_text = "00:00:00";
-                    f.times[1] = "7";
+                    f.plan.interval_text = "00:00:00";
+                    f.plan.times[1] = "7";
                 },
                 "时间格式无效：7，请使用 HH:MM"},
         Refusal{"IntervalBeforeDelay",
                 [](SettingsForm& f) {
-                    f.delay_text = "abc";
-                    f.interval_text = "0:60:00";
+                    f.plan.delay_text = "abc";
+                    f.plan.interval_text = "0:60:00";
                 },
                 "间隔格式无效：0:60:00，请使用 HH:MM:SS"},
         Refusal{"DelayBeforeCheckInterval",
                 [](SettingsForm& f) {
                     f.check_interval = "0";
-                    f.delay_text = " abc ";
+                    f.plan.delay_text = " abc ";
                 },
                 "间隔格式无效：abc，请使用 HH:MM:SS"},
         Refusal{"CheckIntervalZero", [](SettingsForm& f) { f.check_interval = "0"; }, "检查间隔必须大于 0 秒。"}),

@@ -113,6 +113,19 @@ public:
     std::vector<bool> writes;
 };
 
+// A statistics event with the given counters and no labels.
+inline event::Stats stats_event(std::int64_t total, std::int64_t new_, std::int64_t update = 0, std::int64_t skip = 0,
+                                std::int64_t deleted = 0, std::int64_t errors = 0) {
+    event::Stats event;
+    event.stats.total = total;
+    event.stats.new_ = new_;
+    event.stats.update = update;
+    event.stats.skip = skip;
+    event.stats.deleted = deleted;
+    event.stats.errors = errors;
+    return event;
+}
+
 // A worker the test drives by hand: it is alive until the test ends it, and sends what the test says.
 class ScriptedWorker : public Worker {
 public:
@@ -123,10 +136,10 @@ public:
     void stop() override { stop_requested = true; }
     std::uint64_t run_id() const override { return id_; }
 
-    void send(std::string kind, EventPayload payload) { queue_->put(WorkerEvent{std::move(kind), std::move(payload), id_}); }
+    void send(EventPayload payload) { queue_->put(WorkerEvent{std::move(payload), id_}); }
     // Ends the thread: "finished" goes out and the worker is no longer alive.
     void finish(bool ok) {
-        send("finished", ok);
+        send(event::Finished{ok});
         alive = false;
     }
 

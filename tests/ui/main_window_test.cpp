@@ -145,8 +145,8 @@ TEST_F(MainWindowTest, StartAndStopFollowTheRunningState) {
     EXPECT_EQ(widget<QLabel>("current_step_value")->text(), "正在准备任务");
 
     *worker_alive = false;
-    app->event_queue->put({"progress", ProgressInfo{1, 3, "a.txt"}, last_run_id});
-    app->event_queue->put({"finished", true, last_run_id});
+    app->event_queue->put({event::Progress{1, 3, "a.txt"}, last_run_id});
+    app->event_queue->put({event::Finished{true}, last_run_id});
     app->_poll_events();
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(stop->isEnabled());

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace tamsel {
+
+enum class BackupMode { Mirror, NewOnly };
+enum class ChangeTest { Mtime, Hash };
+
+// How a run backs up, read once from the texts the user gave. The texts are kept as given,
+// because the statistics report them so.
+struct RunOptions {
+    BackupMode mode = BackupMode::Mirror;
+    ChangeTest change_test = ChangeTest::Mtime;
+    std::string mode_text = "mirror";
+    std::string compare_text = "mtime";
+};
+
+// "mirror" is the mirror mode and any other text new_only; "hash" compares digests and any
+// other text times and sizes.
+RunOptions parse_run_options(std::string mode_text, std::string compare_text);
+
+}  // namespace tamsel
