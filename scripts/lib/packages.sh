@@ -2,6 +2,8 @@
 
 TAMSEL_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libssl-dev libicu-dev nlohmann-json3-dev libgtest-dev"
 TAMSEL_GUI_PACKAGES="qt6-base-dev libgl-dev"
+# The FUSE test layer and the backups onto FAT-like, exFAT and NTFS targets.
+TAMSEL_TARGET_PACKAGES="fuse3 libfuse3-dev exfat-fuse exfatprogs ntfs-3g jq python3"
 
 ensure_packages() {
   local missing=()
