@@ -73,6 +73,7 @@ void App::_poll_events() {
             apply_held();
             _set_current_step(phase.text);
         },
+        [&](event::FileBytes&) {},
         [&](event::Finished& finished) {
             apply_held();
             on_finished(finished.ok);

@@ -61,6 +61,7 @@ struct EventPrinter {
     void operator()(const event::Phase&) {}
     void operator()(const event::Progress& progress) { display.update(progress); }
     void operator()(const event::Stats& stats) { outcome.stats = stats.stats; }
+    void operator()(const event::FileBytes&) {}
     void operator()(const event::Finished& finished) {
         outcome.finished = finished.ok;
         done = true;

@@ -44,6 +44,14 @@ struct Discarded {
     bool removed = false;
 };
 
+// The report of human_exc ("kind\nmessage\n") as one line, "kind: message", for the run's end line.
+std::string report_on_one_line(const std::string& report) {
+    std::string line = report;
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) line.replace(at, 1, ": ");
+    return line;
+}
+
 Discarded discard_if_partial(const fs::path& folder, const Text& name) {
     if (!is_partial_copy_name(name)) return {};
     std::error_code ec;
@@ -66,9 +74,10 @@ public:
         try {
             run_steps();
         } catch (...) {
-            writelog("❌ 未处理异常：\n" + human_exc());
+            const std::string report = human_exc();
+            writelog("❌ 未处理异常：\n" + report);
             emit(event::Stats{counters()});
-            emit(event::Finished{false});
+            emit(event::Finished{false, "❌ 未处理异常：" + report_on_one_line(report)});
         }
     }
 
@@ -90,7 +99,7 @@ private:
 
     void end(const std::string& last_line, bool finished) {
         writelog(last_line);
-        emit(event::Finished{finished});
+        emit(event::Finished{finished, last_line});
     }
 
     bool stop_noticed() {
@@ -282,14 +291,15 @@ private:
 
     void summary() {
         emit_phase("正在生成结果摘要");
-        writelog("✅ 备份完成。");
+        const std::string last_line = "✅ 备份完成。";
+        writelog(last_line);
         BackupStats stats = counters();
         stats.start = start_text_;
         stats.end = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
         stats.mode = setup_.options.mode_text;
         stats.compare_mode = setup_.options.compare_text;
         emit(event::Stats{stats});
-        emit(event::Finished{true});
+        emit(event::Finished{true, last_line});
     }
 
     const RunSetup& setup_;

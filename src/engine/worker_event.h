@@ -35,15 +35,29 @@ struct Stats {
     bool operator==(const Stats&) const = default;
 };
 
-// The run's last event.
+// Bytes done of one file that is taking long (a big copy, or its digest in hash mode): sent
+// once the file has taken a second, at most five times a second, and not for quick files.
+struct FileBytes {
+    std::string rel_path;
+    std::int64_t done = 0;
+    std::int64_t size = 0;
+    std::int64_t elapsed_ms = 0;  // since the file's copy or digest began
+    bool digest = false;          // reading for a digest rather than copying
+    bool operator==(const FileBytes&) const = default;
+};
+
+// The run's last event. `end_line` is the run's last log line: "✅ 备份完成。" for a completed
+// run, otherwise what ended it ("⛔ 用户中断。", a refusal, the unhandled failure on one line).
 struct Finished {
     bool ok = false;
+    std::string end_line;
     bool operator==(const Finished&) const = default;
 };
 
 }  // namespace event
 
-using EventPayload = std::variant<event::Log, event::Phase, event::Progress, event::Stats, event::Finished>;
+using EventPayload =
+    std::variant<event::Log, event::Phase, event::Progress, event::Stats, event::FileBytes, event::Finished>;
 
 // One worker event. `run_id` names the run that sent it, so the window can
 // ignore a previous run's late events.
@@ -52,7 +66,7 @@ struct WorkerEvent {
     std::uint64_t run_id = 0;
 };
 
-// "log", "phase", "progress", "stats" or "finished", for tests and logs.
+// "log", "phase", "progress", "stats", "file_bytes" or "finished", for tests and logs.
 std::string_view event_kind(const EventPayload& payload);
 
 }  // namespace tamsel

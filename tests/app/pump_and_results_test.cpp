@@ -181,7 +181,7 @@ TEST_F(PumpTest, LateEventsOfAnEarlierRunAreIgnored) {
     app().start_backup_manual();
     ASSERT_EQ(rig_.workers.count(), 2u);
     first.send(event::Progress{5, 5, "late"});
-    first.send(event::Finished{false});
+    first.send(event::Finished{false, "⛔ 用户中断。"});
     pump();
     EXPECT_EQ(app().progress_detail_var.get(), "已处理 0 / 0");
     EXPECT_FALSE(app().start_enabled.get());

@@ -326,6 +326,11 @@ TEST_F(WorkerTest, CatchAllReportsCountersOnlyAndFinishesFalse) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(logs[0].starts_with("❌ 未处理异常：\n")) << logs[0];
     EXPECT_TRUE(logs[0].ends_with("\n"));
+    // The end line holds the same report on one line, for the window's last result.
+    const std::string report = logs[0].substr(std::string("❌ 未处理异常：\n").size());
+    const std::size_t kind_end = report.find('\n');
+    EXPECT_EQ(record.end_line(), "❌ 未处理异常：" + report.substr(0, kind_end) + ": " +
+                                     report.substr(kind_end + 1, report.size() - kind_end - 2));
     EXPECT_EQ(*record.stats(), BackupStats{});
     EXPECT_EQ(record.kinds(), (Texts{"log", "stats", "finished"}));
     EXPECT_FALSE(record.finished());

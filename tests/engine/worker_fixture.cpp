@@ -44,8 +44,16 @@ std::optional<BackupStats> RunRecord::stats() const {
 bool RunRecord::finished() const {
     EXPECT_FALSE(events.empty());
     EXPECT_EQ(event_kind(events.back().payload), "finished");
-    return std::get<event::Finished>(events.back().payload).ok;
+    const auto& finished = std::get<event::Finished>(events.back().payload);
+    // Every end but the unhandled failure's carries the run's last log line as it is.
+    const std::vector<std::string> logs = texts("log");
+    if (!finished.end_line.starts_with("❌ 未处理异常：")) {
+        EXPECT_EQ(finished.end_line, logs.empty() ? "" : logs.back());
+    }
+    return finished.ok;
 }
+
+std::string RunRecord::end_line() const { return std::get<event::Finished>(events.back().payload).end_line; }
 
 RunRecord drain(EventQueue& queue) {
     RunRecord record;

@@ -22,6 +22,7 @@ struct RunRecord {
     std::vector<event::Progress> progress() const;
     std::optional<BackupStats> stats() const;
     bool finished() const;  // the payload of the last event, which must be "finished"
+    std::string end_line() const;  // the end line "finished" carries
 };
 
 // A relative path written with "/" as the worker shows it: in the platform's separators.

@@ -138,8 +138,8 @@ public:
 
     void send(EventPayload payload) { queue_->put(WorkerEvent{std::move(payload), id_}); }
     // Ends the thread: "finished" goes out and the worker is no longer alive.
-    void finish(bool ok) {
-        send(event::Finished{ok});
+    void finish(bool ok, std::string end_line = "") {
+        send(event::Finished{ok, std::move(end_line)});
         alive = false;
     }
 

@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, StartAndStopFollowTheRunningState) {
 
     *worker_alive = false;
     app->event_queue->put({event::Progress{1, 3, "a.txt"}, last_run_id});
-    app->event_queue->put({event::Finished{true}, last_run_id});
+    app->event_queue->put({event::Finished{true, "✅ 备份完成。"}, last_run_id});
     app->_poll_events();
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
