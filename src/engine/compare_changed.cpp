@@ -17,7 +17,7 @@ std::optional<std::string> digest_or_nothing(const fs::path& path, std::uintmax_
     }
 }
 
-bool compare_changed(const fs::path& src, const fs::path& dst, ChangeTest test) {
+bool compare_changed(const fs::path& src, const fs::path& dst, ChangeTest test, bool two_second_times) {
     std::error_code ec;
     const platform::PathLookup dst_found = platform::look_up_path(dst, ec);
     const auto source = [&] {
@@ -25,7 +25,7 @@ bool compare_changed(const fs::path& src, const fs::path& dst, ChangeTest test) 
         facts.found = platform::look_up_path(src, ec);
         return facts;
     };
-    return compare_changed(source, dst_found, [&] { return std::pair(src, dst); }, test);
+    return compare_changed(source, dst_found, [&] { return std::pair(src, dst); }, test, two_second_times);
 }
 
 }  // namespace tamsel

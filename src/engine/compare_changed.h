@@ -10,9 +10,20 @@
 
 namespace tamsel {
 
+// Whether a backup copy's time and size show it unchanged: equal sizes and equal whole seconds,
+// or on a target that keeps times in 2-second steps, whole seconds at most 2 apart (such a
+// target rounds an odd second up or down, depending on who wrote it).
+constexpr bool stamps_match(const platform::FileStamp& source, const platform::FileStamp& copy,
+                            bool two_second_times) {
+    if (!two_second_times) return source == copy;
+    const std::int64_t apart = source.whole_seconds - copy.whole_seconds;
+    return source.size == copy.size && apart <= 2 && apart >= -2;
+}
+
 // The change test of the copy pass between a source file and its existing backup copy.
-// Hash compares SHA-1 digests; Mtime compares whole-second modification times and sizes. Never fails: whatever can't be read counts as changed.
-bool compare_changed(const std::filesystem::path& src, const std::filesystem::path& dst, ChangeTest test);
+// Hash compares SHA-1 digests; Mtime compares modification times and sizes as stamps_match does. Never fails: whatever can't be read counts as changed.
+bool compare_changed(const std::filesystem::path& src, const std::filesystem::path& dst, ChangeTest test,
+                     bool two_second_times = false);
 
 // The file's SHA-1 digest, or nothing when it can't be read; `size` as for sha1_of_file.
 std::optional<std::string> digest_or_nothing(const std::filesystem::path& path, std::uintmax_t size);
@@ -30,13 +41,13 @@ struct SourceFacts {
 // so a caller reading the source elsewhere waits for it as late as possible.
 template <typename Source, typename Paths>
 bool compare_changed(Source&& source, const platform::PathLookup& dst_found, Paths&& paths,
-                     ChangeTest test) {
+                     ChangeTest test, bool two_second_times = false) {
     if (!dst_found.stamp) return true;
     std::optional<std::string> dst_digest;
     if (test == ChangeTest::Hash) dst_digest = digest_or_nothing(paths().second, dst_found.stamp->size);
     const SourceFacts src = source();
     if (!src.found.stamp) return true;
-    if (test != ChangeTest::Hash) return *src.found.stamp != *dst_found.stamp;
+    if (test != ChangeTest::Hash) return !stamps_match(*src.found.stamp, *dst_found.stamp, two_second_times);
     const std::optional<std::string> src_digest =
         src.digest_read ? src.digest : digest_or_nothing(paths().first, src.found.stamp->size);
     return !src_digest || !dst_digest || *src_digest != *dst_digest;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "engine/target_traits.h"
 
 namespace tamsel {
 
@@ -14,6 +17,8 @@ struct RunOptions {
     ChangeTest change_test = ChangeTest::Mtime;
     std::string mode_text = "mirror";
     std::string compare_text = "mtime";
+    // What the backup root's file system holds; found by a probe at the run's start when unset.
+    std::optional<TargetTraits> traits;
 };
 
 // "mirror" is the mirror mode and any other text new_only; "hash" compares digests and any

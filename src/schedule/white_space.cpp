@@ -1,30 +1,13 @@
 #include "schedule/white_space.h"
 
-#include <optional>
-
+#include "common/utf8_code_points.h"
 #include "schedule/unicode_text.h"
 
 namespace tamsel {
 
 namespace {
 
-// The code point of the well-formed UTF-8 sequence at `pos` and its length; nothing for an ill-formed one.
-// (Only white space is looked for, so an ill-formed byte simply ends the trim.)
-std::optional<std::pair<char32_t, std::size_t>> code_point_at(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || pos + length > text.size()) return std::nullopt;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length]) return std::nullopt;  // an overlong form is not the character it imitates
-    return std::pair{value, length};
-}
-
+// Only white space is looked for, so an ill-formed byte simply ends the trim.
 bool space_at(std::string_view text, std::size_t pos, std::size_t& length) {
     const auto found = code_point_at(text, pos);
     if (!found || !schedule_detail::is_white_space(found->first)) return false;
