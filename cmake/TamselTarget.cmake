@@ -2,10 +2,22 @@
 function(tamsel_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(MSVC)
+    # Sources are UTF-8 (the Chinese texts) whatever the machine's code page; /permissive- and
+    # /Zc:__cplusplus hold MSVC to the standard the other compilers follow.
+    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  endif()
   if(TAMSEL_SANITIZE)
-    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    if(MSVC)
+      # MSVC offers AddressSanitizer only.
+      target_compile_options(${target} PUBLIC /fsanitize=address)
+    else()
+      target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+      target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
   endif()
 endfunction()
 
