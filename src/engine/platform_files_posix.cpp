@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/file_helpers.h"
 #include "engine/platform_files.h"
+#include "engine/sha1_of_file.h"
 
 namespace tamsel::platform {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/file_helpers.h"
+#include "engine/sha1_of_file.h"
 
 namespace tamsel {
 

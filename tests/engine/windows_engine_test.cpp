@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "common/path_text.h"
-#include "engine/file_helpers.h"
+#include "engine/path_helpers.h"
 #include "engine/safe_copy.h"
 #include "worker_fixture.h"
 
