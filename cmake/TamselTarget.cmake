@@ -21,10 +21,11 @@ function(tamsel_target_defaults target)
   endif()
 endfunction()
 
-# One GoogleTest executable per layer, discovered by CTest.
+# One GoogleTest executable per layer, discovered by CTest. Parameterised cases are listed
+# under the names their suites give them, not the bytes of their parameters.
 function(tamsel_add_test_executable target)
   add_executable(${target} ${ARGN})
   tamsel_target_defaults(${target})
   target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

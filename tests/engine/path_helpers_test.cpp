@@ -12,6 +12,7 @@ using tamsel::testing::make_tree;
 using tamsel::testing::TempDir;
 
 struct UniquePathCase {
+    std::string name;
     std::string target;
     std::map<std::string, std::string> taken;  // trailing "/" makes a folder
     std::string expected;
@@ -27,17 +28,19 @@ TEST_P(EnsureUniquePath, PicksTheFirstFreeName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnsureUniquePath,
-    ::testing::Values(UniquePathCase{"report.txt", {}, "report.txt"},
-                      UniquePathCase{"report.txt", {{"report.txt", ""}}, "report_1.txt"},
-                      UniquePathCase{"a.txt", {{"a.txt", ""}, {"a_1.txt", ""}}, "a_2.txt"},
-                      UniquePathCase{"a.txt", {{"a_1.txt", ""}}, "a.txt"},
-                      UniquePathCase{"data.tar.gz", {{"data.tar.gz", ""}}, "data.tar_1.gz"},
-                      UniquePathCase{".profile", {{".profile", ""}}, ".profile_1"},
-                      UniquePathCase{"Makefile", {{"Makefile", ""}}, "Makefile_1"},
-                      UniquePathCase{"name.", {{"name.", ""}}, "name._1"},
-                      UniquePathCase{"sub/x.txt", {{"sub/x.txt/", ""}}, "sub/x_1.txt"}));
+    ::testing::Values(UniquePathCase{"FreeNameStays", "report.txt", {}, "report.txt"},
+                      UniquePathCase{"TakenNameGetsOne", "report.txt", {{"report.txt", ""}}, "report_1.txt"},
+                      UniquePathCase{"CountsPastTakenNumbers", "a.txt", {{"a.txt", ""}, {"a_1.txt", ""}}, "a_2.txt"},
+                      UniquePathCase{"NumberedNameAloneIsNoClash", "a.txt", {{"a_1.txt", ""}}, "a.txt"},
+                      UniquePathCase{"OnlyTheLastSuffixMoves", "data.tar.gz", {{"data.tar.gz", ""}}, "data.tar_1.gz"},
+                      UniquePathCase{"LeadingDotIsNoSuffix", ".profile", {{".profile", ""}}, ".profile_1"},
+                      UniquePathCase{"NoSuffix", "Makefile", {{"Makefile", ""}}, "Makefile_1"},
+                      UniquePathCase{"TrailingDotIsNoSuffix", "name.", {{"name.", ""}}, "name._1"},
+                      UniquePathCase{"FolderInTheWay", "sub/x.txt", {{"sub/x.txt/", ""}}, "sub/x_1.txt"}),
+    [](const auto& info) { return info.param.name; });
 
 struct ContainmentCase {
+    std::string name;
     std::string parent;
     std::string child;
     bool expected;
@@ -60,16 +63,20 @@ TEST_P(IsParentOrSame, ComparesResolvedPathsComponentWise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IsParentOrSame,
-                         ::testing::Values(ContainmentCase{"a", "a", true}, ContainmentCase{"a", "a/", true},
-                                           ContainmentCase{"a/", "a", true}, ContainmentCase{"a", "a/sub", true},
-                                           ContainmentCase{"a/sub", "a", false},
-                                           ContainmentCase{"a", "a/not/yet/there", true},
-                                           ContainmentCase{"a", "ab", false}, ContainmentCase{"ab", "a", false},
-                                           ContainmentCase{"a", "a/sub/../../ab", false},
-                                           ContainmentCase{"a/./sub/..", "a/sub", true},
-                                           ContainmentCase{"link_to_a", "a/sub", true},
-                                           ContainmentCase{"a", "link_to_a/sub", true},
-                                           ContainmentCase{"/", "a", true}));
+                         ::testing::Values(ContainmentCase{"Same", "a", "a", true},
+                                           ContainmentCase{"ChildWithTrailingSeparator", "a", "a/", true},
+                                           ContainmentCase{"ParentWithTrailingSeparator", "a/", "a", true},
+                                           ContainmentCase{"Subfolder", "a", "a/sub", true},
+                                           ContainmentCase{"ParentBelowChild", "a/sub", "a", false},
+                                           ContainmentCase{"ChildNotYetThere", "a", "a/not/yet/there", true},
+                                           ContainmentCase{"SharedPrefixOnly", "a", "ab", false},
+                                           ContainmentCase{"LongerSibling", "ab", "a", false},
+                                           ContainmentCase{"DotDotLeadsOut", "a", "a/sub/../../ab", false},
+                                           ContainmentCase{"DotsInParent", "a/./sub/..", "a/sub", true},
+                                           ContainmentCase{"LinkAsParent", "link_to_a", "a/sub", true},
+                                           ContainmentCase{"LinkInChild", "a", "link_to_a/sub", true},
+                                           ContainmentCase{"RootHoldsAll", "/", "a", true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(IsParentOrSameRelative, ResolvesRelativePathsAgainstTheWorkingFolder) {
     TempDir tmp;

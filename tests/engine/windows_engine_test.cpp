@@ -18,6 +18,7 @@ using namespace tamsel::testing;
 namespace {
 
 struct DriveCase {
+    const char* name;
     const char* parent;
     const char* child;
     bool expected;
@@ -32,13 +33,14 @@ TEST_P(WindowsContainment, ComparesComponentsWithoutRegardToLetterCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, WindowsContainment,
-                         ::testing::Values(DriveCase{R"(D:\Data)", R"(d:\data\sub)", true},
-                                           DriveCase{R"(D:\Data)", R"(D:\Data2)", false},
-                                           DriveCase{R"(D:\Data2)", R"(D:\Data)", false},
-                                           DriveCase{R"(d:\DATA\)", R"(D:\data)", true},
-                                           DriveCase{R"(D:\a)", R"(D:\ab)", false},
-                                           DriveCase{R"(D:\数据\照片)", R"(d:\数据\照片\2024)", true},
-                                           DriveCase{R"(C:\Data)", R"(D:\Data\sub)", false}));
+                         ::testing::Values(DriveCase{"OtherCaseBelow", R"(D:\Data)", R"(d:\data\sub)", true},
+                                           DriveCase{"LongerSibling", R"(D:\Data)", R"(D:\Data2)", false},
+                                           DriveCase{"ShorterSibling", R"(D:\Data2)", R"(D:\Data)", false},
+                                           DriveCase{"TrailingSeparator", R"(d:\DATA\)", R"(D:\data)", true},
+                                           DriveCase{"SharedPrefixOnly", R"(D:\a)", R"(D:\ab)", false},
+                                           DriveCase{"ChineseNames", R"(D:\数据\照片)", R"(d:\数据\照片\2024)", true},
+                                           DriveCase{"OtherDrive", R"(C:\Data)", R"(D:\Data\sub)", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowsContainment, HoldsForAnExistingFolderWrittenInOtherCase) {
     TempDir tmp;

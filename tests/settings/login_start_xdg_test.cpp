@@ -61,6 +61,7 @@ TEST(XdgLoginStart, AFolderInTheWayOfTheEntryFailsToWrite) {
 }
 
 struct QuoteCase {
+    const char* name;
     const char* argument;
     const char* quoted;
 };
@@ -72,13 +73,14 @@ TEST_P(ExecQuoting, QuotesOneArgument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExecQuoting,
-                         ::testing::Values(QuoteCase{"/usr/bin/tool", R"("/usr/bin/tool")"},
-                                           QuoteCase{"/a b/c", R"("/a b/c")"},
-                                           QuoteCase{R"(/a"b)", R"("/a\"b")"},
-                                           QuoteCase{"/a`b$c", R"("/a\`b\$c")"},
-                                           QuoteCase{R"(/a\b)", R"("/a\\b")"},
-                                           QuoteCase{"/100%/x", R"("/100%%/x")"},
-                                           QuoteCase{"/备份/'单引号'", R"("/备份/'单引号'")"}));
+                         ::testing::Values(QuoteCase{"Plain", "/usr/bin/tool", R"("/usr/bin/tool")"},
+                                           QuoteCase{"Blank", "/a b/c", R"("/a b/c")"},
+                                           QuoteCase{"DoubleQuote", R"(/a"b)", R"("/a\"b")"},
+                                           QuoteCase{"BacktickAndDollar", "/a`b$c", R"("/a\`b\$c")"},
+                                           QuoteCase{"Backslash", R"(/a\b)", R"("/a\\b")"},
+                                           QuoteCase{"Percent", "/100%/x", R"("/100%%/x")"},
+                                           QuoteCase{"ChineseAndSingleQuotes", "/备份/'单引号'", R"("/备份/'单引号'")"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopEntry, ReadsExecFromTheMainGroupOnly) {
     const std::string text =
