@@ -23,9 +23,16 @@ endfunction()
 
 # One GoogleTest executable per layer, discovered by CTest. Parameterised cases are listed
 # under the names their suites give them, not the bytes of their parameters.
+#   tamsel_add_test_executable(<target> [TEST_FILTER <gtest filter>] <sources>...)
+# TEST_FILTER limits what discovery lists, for cases another CTest test runs.
 function(tamsel_add_test_executable target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_FILTER" "")
+  add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   tamsel_target_defaults(${target})
   target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  set(filter)
+  if(arg_TEST_FILTER)
+    set(filter TEST_FILTER ${arg_TEST_FILTER})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter} PROPERTIES TIMEOUT 300)
 endfunction()
