@@ -15,10 +15,11 @@ const std::string APP_TITLE = std::string("Quorrin增量文件自动备份工具
 
 namespace {
 constexpr int POLL_INTERVAL_MS = 150;
+// The window's first size and the least it may shrink to, in pixels.
 constexpr int WINDOW_WIDTH = 980;
 constexpr int WINDOW_HEIGHT = 880;
-constexpr int WINDOW_MIN_WIDTH = 840;
-constexpr int WINDOW_MIN_HEIGHT = 620;
+constexpr int MIN_WINDOW_WIDTH = 840;
+constexpr int MIN_WINDOW_HEIGHT = 620;
 }
 
 App::App(AppPorts ports)
@@ -31,7 +32,7 @@ App::App(AppPorts ports)
       args_(std::move(ports.args)),
       config_path_(std::move(ports.config_path)),
       worker_factory_(std::move(ports.worker_factory)) {
-    shell_.configure_window(APP_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
+    shell_.configure_window(APP_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     shell_.init_style();
     // The form fields already hold their defaults (member initialisers), so widgets bind to them here.
     shell_.build_ui(*this);

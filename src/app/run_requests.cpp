@@ -4,7 +4,7 @@
 #include "common/local_time.h"
 #include "common/path_text.h"
 #include "common/value_error.h"
-#include "engine/file_helpers.h"
+#include "engine/path_helpers.h"
 #include "schedule/time_texts.h"
 
 namespace tamsel {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-// What the runner needs to know about its terminal; terminal_posix.cpp answers
-// on POSIX systems, a Windows port supplies its own file.
+// What the runner needs to know about its terminal; terminal_posix.cpp and
+// terminal_windows.cpp answer, one per platform, as CMake picks.
 namespace tamsel::cli {
 
 bool stderr_is_terminal();

@@ -2,22 +2,24 @@
 
 namespace tamsel {
 
-std::tm to_local_tm(std::chrono::system_clock::time_point moment) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+std::optional<std::tm> to_local_tm(std::time_t seconds) {
     std::tm local{};
 #ifdef _WIN32
-    localtime_s(&local, &seconds);
+    if (localtime_s(&local, &seconds) != 0) return std::nullopt;
 #else
-    localtime_r(&seconds, &local);
+    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
 #endif
     return local;
 }
 
-std::string format_local_time(std::chrono::system_clock::time_point moment, const char* pattern) {
-    const std::tm local = to_local_tm(moment);
+std::string format_tm(const std::tm& local, const char* pattern) {
     char buffer[128];
     const std::size_t length = std::strftime(buffer, sizeof buffer, pattern, &local);
     return std::string(buffer, length);
+}
+
+std::string format_local_time(std::chrono::system_clock::time_point moment, const char* pattern) {
+    return format_tm(to_local_tm(std::chrono::system_clock::to_time_t(moment)).value_or(std::tm{}), pattern);
 }
 
 double epoch_seconds(std::chrono::system_clock::time_point moment) {

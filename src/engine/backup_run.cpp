@@ -13,7 +13,8 @@
 #include "common/path_text.h"
 #include "common/text_line_end.h"
 #include "engine/compare_changed.h"
-#include "engine/file_helpers.h"
+#include "engine/human_exc.h"
+#include "engine/path_helpers.h"
 #include "engine/folder_pairs.h"
 #include "engine/platform_files.h"
 #include "engine/read_ahead.h"
@@ -212,13 +213,13 @@ private:
 
     // Creates the target's folder and tells whether the target exists. A target that is
     // there has its folder already, so one stat answers both and also gives the change
-    // test its facts: the unchanged rerun made six stat calls per file, now two.
+    // test its facts: an unchanged rerun costs two stat calls per file instead of six.
     platform::PathLookup look_up_target(const fs::path& target_folder, const Text& name) {
         std::error_code ec;
         const platform::PathLookup found = target_lookup_.look_up(target_folder, name, ec);
         if (found.exists) return found;
-        // Made once per folder: asking again for each new file was a third of the metadata
-        // reads of a first copy.
+        // Made once per folder: asking again for each new file would add a third to the
+        // metadata reads of a first copy.
         if (target_folder.native() != made_folder_) {
             fs::create_directories(target_folder);
             made_folder_ = target_folder.native();
@@ -245,8 +246,8 @@ private:
         // One look-up of the folder's text per folder; its files are then found by name.
         std::optional<Text> last_folder;
         std::optional<std::size_t> in_source;
-        // The prune reuses this listing: listing "mirror" a second time was a third of the
-        // folder listings of an unchanged rerun (T1: 2,000 folders, three walks).
+        // The prune reuses this listing: listing "mirror" a second time would be a third of
+        // the folder listings of an unchanged rerun (T1: 2,000 folders, three walks).
         ListedTree mirror;
         mirror.walk(mirror_dir_, [&](const Text& rel_folder, const Text& name) {
             const Discarded discarded = discard_if_partial(folder_below(mirror_dir_, rel_folder), name);

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/file_helpers.h"
+#include "engine/sha1_of_file.h"
 
 namespace fs = std::filesystem;
 

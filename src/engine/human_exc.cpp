@@ -9,7 +9,7 @@
 #include <memory>
 #endif
 
-#include "engine/file_helpers.h"
+#include "engine/human_exc.h"
 
 namespace tamsel {
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_helpers.h"
+#include "engine/path_helpers.h"
 #include "engine/platform_files.h"
 
 namespace fs = std::filesystem;

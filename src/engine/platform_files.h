@@ -9,7 +9,7 @@
 
 // The few operations that need the operating system directly. This header is
 // portable; platform_files_posix.cpp implements it for Linux and other POSIX
-// systems, and a Windows port supplies its own implementation file.
+// systems, platform_files_windows.cpp for Windows, as CMake picks.
 namespace tamsel::platform {
 
 // Creates `dst` (which must not exist) with the bytes of `src`, then gives it the

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/file_helpers.h"
 #include "engine/platform_files.h"
+#include "engine/sha1_of_file.h"
 
 namespace tamsel::platform {
 
@@ -42,7 +42,7 @@ private:
 };
 
 // Plain reads and writes, for file systems and kernels without copy_file_range. One
-// uninitialised buffer per thread: zeroing a fresh 1 MiB per file was 17% of a first copy.
+// uninitialised buffer per thread: zeroing a fresh 1 MiB per file costs 17% of a first copy.
 void copy_bytes_by_reading(int in, int out, const std::filesystem::path& src, const std::filesystem::path& dst) {
     constexpr std::size_t BUFFER_BYTES = 1 << 20;
     thread_local const std::unique_ptr<char[]> buffer(new char[BUFFER_BYTES]);
@@ -65,8 +65,8 @@ void copy_bytes_by_reading(int in, int out, const std::filesystem::path& src, co
 }
 
 // The kernel copies page cache to page cache (or shares extents) without a trip through
-// user memory; the first copy of 20,000 small files took 0.88 s of user time by
-// read/write, mostly in the buffer. Files that report no size (empty ones, and the kind
+// user memory; by read/write the first copy of 20,000 small files would spend 0.88 s of user
+// time, mostly in the buffer. Files that report no size (empty ones, and the kind
 // whose size the kernel does not know) and file systems that refuse before the first
 // byte go by plain reads and writes.
 void copy_bytes(int in, int out, const struct stat& info, const std::filesystem::path& src,
@@ -134,7 +134,7 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
 
 // A file opened with O_TMPFILE has no name until linkat gives it one through its /proc
 // link, so an interrupted copy leaves nothing behind and a whole one appears in one step.
-// Against a temporary name and a rename it saved a fifth of the first copy of 20,000
+// Against a temporary name and a rename it saves a fifth of the first copy of 20,000
 // small files: the folder changes once per file instead of three times. File systems
 // without nameless files (FAT, network and FUSE file systems) refuse the open; a system
 // without /proc refuses the link, and from then on every copy takes the named way.
@@ -186,8 +186,8 @@ constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 }  // namespace
 
 // One stat per path: the copy pass asks "is it there" and "what are its time and size" of
-// every backup copy, and the unchanged rerun of 20,000 files made six stat calls per file
-// before these answers were shared.
+// every backup copy; asked apart, the two questions cost the unchanged rerun of 20,000
+// files six stat calls per file.
 PathLookup look_up_path(const std::filesystem::path& path, std::error_code& ec) {
     struct stat info {};
     const int result = ::stat(path.c_str(), &info);
@@ -206,7 +206,7 @@ FolderLookup::~FolderLookup() {
 }
 
 // Stat relative to the folder's descriptor: the kernel walks one name, not the whole path
-// (path lookups were the largest kernel cost of an unchanged rerun after the stat count).
+// (path lookups are the largest kernel cost of an unchanged rerun after the stat count).
 // A folder that can't be opened is tried again for the next file, as it may be created
 // in between.
 PathLookup FolderLookup::look_up(const std::filesystem::path& folder, const std::string& name, std::error_code& ec) {

@@ -8,7 +8,7 @@ namespace tamsel {
 
 namespace {
 
-// Most waits for the other thread last one small file. Sleeping on the lock for those made
+// Most waits for the other thread last one small file. Sleeping on the lock for those makes
 // the hash rerun of 100,000 files ten times slower: waking a sleeping processor is slow,
 // above all in a virtual machine. So a waiter looks again for a short while first.
 template <typename Ready>

@@ -15,9 +15,9 @@ namespace tamsel {
 
 // Reads the source side of the change test for files 0..count-1 on a second thread, a
 // bounded number of files ahead of the copy pass. The copy pass then only waits for what
-// the second thread has not read yet: the unchanged rerun of 20,000 small files spent half
-// its time on the source's metadata reads and the hash rerun half on the source's digests,
-// each one after the other with the backup copy's.
+// the second thread has not read yet: read in turn with the backup copy's, the source's
+// metadata reads are half the time of the unchanged rerun of 20,000 small files, and the
+// source's digests half the time of the hash rerun.
 // The source is never written by a run, so reading it a little earlier tells the same.
 class SourceReadAhead {
 public:
@@ -44,7 +44,7 @@ private:
 
     static constexpr std::size_t WINDOW = 256;
     // A full window waits for a quarter of it to be taken: waking the reader for every file
-    // taken cost an unchanged rerun of 100,000 files almost three system calls per file.
+    // taken would cost an unchanged rerun of 100,000 files almost three system calls per file.
     static constexpr std::size_t ROOM_BATCH = WINDOW / 4;
     static constexpr std::size_t NOBODY_WAITS = SIZE_MAX;
 

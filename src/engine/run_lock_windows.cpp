@@ -8,8 +8,10 @@ namespace tamsel {
 
 std::optional<RunLock> RunLock::try_take(const std::filesystem::path& backup_root) {
     const std::filesystem::path path = backup_root / RUN_LOCK_FILE_NAME;
+    // Hidden, as a dot file is on Linux: it is the program's own business, not part of the backup
+    // a user browses. The attribute counts only when the file is created.
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         throw std::filesystem::filesystem_error("cannot open the run lock file", path,
                                                 std::error_code(static_cast<int>(GetLastError()),

@@ -61,7 +61,7 @@ void with_partial_copy(const fs::path& target, Steps&& steps) {
 }  // namespace
 
 // Compared on the native text, which holds the ASCII prefix and suffix unit for unit on
-// every platform: the scan asks this of every file, and a UTF-8 copy per name was a
+// every platform: the scan asks this of every file, and a UTF-8 copy per name would be a
 // measurable share of it.
 bool is_partial_copy_name(const fs::path& file_name) {
     const fs::path::string_type& name = file_name.native();

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/file_helpers.h"
+#include "engine/sha1_of_file.h"
 #include "engine/windows_long_path.h"
 
 namespace tamsel {

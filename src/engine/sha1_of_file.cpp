@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/file_helpers.h"
+#include "engine/sha1_of_file.h"
 
 namespace tamsel {
 
@@ -32,7 +32,7 @@ std::string lower_hex(const unsigned char* bytes, unsigned int length) {
 }
 
 // One uninitialised read buffer per thread, kept between files: a fresh zeroed 1 MiB per
-// digest cost more than hashing a 16 KiB file.
+// digest costs more than hashing a 16 KiB file.
 char* read_buffer(std::size_t bytes) {
     thread_local std::unique_ptr<char[]> buffer;
     thread_local std::size_t capacity = 0;
@@ -44,7 +44,7 @@ char* read_buffer(std::size_t bytes) {
 }
 
 // The SHA-1 implementation is looked up once and each thread keeps its context: looking it
-// up for every digest was a tenth of the hashing work on files of a few KiB.
+// up for every digest would be a tenth of the hashing work on files of a few KiB.
 EVP_MD_CTX* digest_context() {
     using Algorithm = std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>;
     static const Algorithm sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr), &EVP_MD_free);

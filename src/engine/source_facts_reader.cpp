@@ -11,9 +11,9 @@ SourceFactsReader::SourceFactsReader(const SourceList& sources, const std::files
 namespace {
 
 // A small file costs more to look for in the backup than to hash, and when it turns out to
-// be new its copy reads it from memory right after; the unchanged hash rerun of 20,000
-// small files spent a sixth of this thread's system calls looking for backup copies. A
-// bigger file is looked for first, so a first run never reads it twice.
+// be new its copy reads it from memory right after; looking for backup copies first would
+// take a sixth of this thread's system calls in the unchanged hash rerun of 20,000 small
+// files. A bigger file is looked for first, so a first run never reads it twice.
 bool is_small(const platform::FileStamp& stamp) { return stamp.size < (256 << 10); }
 
 }  // namespace

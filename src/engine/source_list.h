@@ -13,7 +13,7 @@ namespace tamsel {
 // The scan's result: every source file in walk order as its folder (relative to the
 // source, by number) and its name, with a set of their relative paths. Names share one
 // block of text and the set holds file numbers only, about 40 bytes a file; whole paths
-// and a set of strings took several hundred.
+// and a set of strings would take several hundred.
 class SourceList {
 public:
     using Text = std::filesystem::path::string_type;

@@ -64,26 +64,4 @@ void ListedTree::prune() const {
     }
 }
 
-void walk_files(const fs::path& root, const FileVisitor& visit) {
-    walk_file_names(root, [&](const Text& rel_folder, const Text& name) {
-        const fs::path rel = rel_path_text(rel_folder, name);
-        visit(root / rel, rel);
-    });
-}
-
-void prune_empty_folders(const fs::path& root) {
-    bool empty = true;
-    std::vector<Text> subfolders;
-    const bool listed = platform::list_folder(root, [&](const Text& name, platform::EntryKind kind) {
-        empty = false;
-        if (kind == platform::EntryKind::folder) subfolders.push_back(name);
-    });
-    if (!listed) return;
-    for (const Text& sub : subfolders) prune_empty_folders(root / sub);
-    if (empty) {
-        std::error_code ignored;
-        fs::remove(root, ignored);
-    }
-}
-
 }  // namespace tamsel

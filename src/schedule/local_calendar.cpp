@@ -2,33 +2,21 @@
 
 #include <cmath>
 
+#include "common/local_time.h"
+
 namespace tamsel::schedule_detail {
-
-namespace {
-
-std::optional<std::tm> local_tm_of_time_t(std::time_t seconds) {
-    std::tm local{};
-#ifdef _WIN32
-    if (localtime_s(&local, &seconds) != 0) return std::nullopt;
-#else
-    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
-#endif
-    return local;
-}
-
-}  // namespace
 
 std::optional<std::tm> local_tm_of(double epoch_seconds) {
     // Beyond ±2^62 seconds no calendar year fits; the bound also keeps the conversion defined.
     constexpr double limit = 4611686018427387904.0;
     const double whole = std::floor(epoch_seconds);
     if (!(whole > -limit && whole < limit)) return std::nullopt;
-    return local_tm_of_time_t(static_cast<std::time_t>(whole));
+    return to_local_tm(static_cast<std::time_t>(whole));
 }
 
 std::optional<std::tm> local_tm_of(std::chrono::system_clock::time_point moment) {
     const auto whole = std::chrono::floor<std::chrono::seconds>(moment);
-    return local_tm_of_time_t(std::chrono::system_clock::to_time_t(whole));
+    return to_local_tm(std::chrono::system_clock::to_time_t(whole));
 }
 
 std::tm local_day_after(const std::tm& day, int day_offset) {
@@ -50,11 +38,5 @@ std::optional<std::time_t> local_moment(std::tm local) {
 }
 
 int monday_based_weekday(const std::tm& local) { return (local.tm_wday + 6) % 7; }
-
-std::string format_tm(const std::tm& local, const char* pattern) {
-    char buffer[128];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, pattern, &local);
-    return std::string(buffer, length);
-}
 
 }  // namespace tamsel::schedule_detail

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
-#include <string>
 
 namespace tamsel::schedule_detail {
 
@@ -20,7 +19,5 @@ std::optional<std::time_t> local_moment(std::tm local);
 
 // 0 = Monday … 6 = Sunday.
 int monday_based_weekday(const std::tm& local);
-
-std::string format_tm(const std::tm& local, const char* pattern);
 
 }  // namespace tamsel::schedule_detail

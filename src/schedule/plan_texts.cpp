@@ -13,7 +13,6 @@
 
 namespace tamsel {
 
-using schedule_detail::format_tm;
 using schedule_detail::local_day_after;
 using schedule_detail::local_moment;
 using schedule_detail::local_tm_of;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/local_time.h"
 #include "common/value_error.h"
 #include "schedule/local_calendar.h"
 #include "schedule/time_texts.h"
 
 namespace tamsel {
 
-using schedule_detail::format_tm;
 using schedule_detail::local_tm_of;
 using schedule_detail::monday_based_weekday;
 

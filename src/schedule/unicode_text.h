@@ -5,8 +5,8 @@
 
 namespace tamsel::schedule_detail {
 
-// The only place that knows how typed text maps to Unicode characters; a platform may
-// supply its own version of these four functions.
+// The only place that knows how typed text maps to Unicode characters: unicode_text.cpp
+// through ICU, unicode_text_win32.cpp through Win32, as CMake picks.
 
 // UTF-8 to code points; every ill-formed sequence becomes U+FFFD, so nothing typed can break a reader.
 std::u32string decode_utf8(std::string_view text);

@@ -10,7 +10,7 @@ inline constexpr const char* CONFIG_FILE_NAME = ".tamsel_backup_config.json";
 // worked out once per process.
 const std::filesystem::path& CONFIG_PATH();
 
-// The home folder as the environment gives it now.
+// The home folder as the environment gives it now (home_folder_posix.cpp, home_folder_windows.cpp).
 std::filesystem::path home_folder();
 
 }  // namespace tamsel

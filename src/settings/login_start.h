@@ -6,7 +6,6 @@
 
 namespace tamsel {
 
-inline constexpr const char* AUTOSTART_REG_NAME = "TamselBackupTool";
 inline constexpr const char* AUTOSTART_LAUNCH_ARGS = "--autostart-launch --start-hidden --auto-run-on-launch";
 
 // The login-start entry of one desktop: the Windows Run value, an XDG autostart file, or none.
@@ -22,16 +21,11 @@ public:
     virtual void set(bool enable) = 0;
 };
 
-// The platform's own login start: the registry on Windows, XDG autostart elsewhere.
+// The platform's own login start: the registry on Windows (login_start_windows.cpp), XDG
+// autostart elsewhere (login_start_xdg.cpp); CMake builds the one file that fits.
 std::unique_ptr<LoginStart> make_platform_login_start();
 // A login start that does nothing and reads as absent.
 std::unique_ptr<LoginStart> make_null_login_start();
-
-// The Windows-named operations. On systems without the registry, read gives (false, "")
-// and set throws ValueError("开机自启目前仅支持 Windows。").
-std::string get_windows_autostart_command();
-std::pair<bool, std::string> read_windows_autostart();
-void set_windows_autostart(bool enable);
 
 // The absolute path of the running executable, links resolved.
 std::string current_executable_path();

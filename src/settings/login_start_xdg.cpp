@@ -1,6 +1,8 @@
+// Login start on Linux and other XDG desktops: a desktop entry in the autostart folder.
 #include "settings/login_start_xdg.h"
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -70,6 +72,15 @@ fs::path xdg_autostart_folder() {
 
 std::unique_ptr<LoginStart> make_xdg_login_start(fs::path autostart_folder, std::string executable) {
     return std::make_unique<XdgLoginStart>(std::move(autostart_folder), std::move(executable));
+}
+
+std::unique_ptr<LoginStart> make_platform_login_start() {
+    // Without a home folder or a known executable path, login start is simply unavailable.
+    try {
+        return make_xdg_login_start(xdg_autostart_folder(), current_executable_path());
+    } catch (const std::exception&) {
+        return make_null_login_start();
+    }
 }
 
 }  // namespace tamsel

@@ -8,10 +8,10 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "ui/qt_text.h"
+
 namespace tamsel {
 namespace {
-
-QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
 // Runs `show` with the widget now and on every later change of the field, while the widget lives.
 template <class T, class W, class Show>

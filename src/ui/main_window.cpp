@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "ui/equal_extra_row.h"
 #include "ui/path_drop_filter.h"
+#include "ui/qt_text.h"
 
 namespace tamsel {
 namespace {
@@ -23,8 +24,6 @@ constexpr int OUTER_PAD_X = 14;
 constexpr int OUTER_PAD_Y = 12;
 constexpr int GROUP_GAP = 10;
 constexpr int MIDDLE_GAP = 8;  // on each side of the line between the two middle groups
-
-QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
 #ifdef Q_OS_WIN
 constexpr const char* NATIVE_STYLE = "windowsvista";

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "ui/qt_text.h"
 #include "ui/tray_picture.h"
 
 namespace tamsel {
@@ -24,7 +25,7 @@ void QtTray::create_icon(const std::string& title, TrayMenuActions actions) {
     QObject::connect(menu->addAction("退出程序"), &QAction::triggered, menu.get(), actions.exit);
     auto icon = std::make_unique<QSystemTrayIcon>(picture_);
     icon->setObjectName("tamsel_backup_tool");
-    icon->setToolTip(QString::fromStdString(title));
+    icon->setToolTip(qt_text(title));
     icon->setContextMenu(menu.get());
     // Choosing the icon itself runs the default item, "显示窗口".
     QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
@@ -38,7 +39,7 @@ void QtTray::create_icon(const std::string& title, TrayMenuActions actions) {
 
 void QtTray::balloon(const std::string& text, const std::string& title) {
     if (!icon_) throw std::runtime_error("no tray icon");
-    icon_->showMessage(QString::fromStdString(title), QString::fromStdString(text), picture_);
+    icon_->showMessage(qt_text(title), qt_text(text), picture_);
 }
 
 void QtTray::stop() {

@@ -252,6 +252,7 @@ TEST_F(ScheduleTickTest, DailyTimeSkippedForALiveWorkerIsUsedForTheDay) {
 }
 
 struct PauseCase {
+    std::string name;
     std::string check_interval;
     int pause_ms;
 };
@@ -271,9 +272,14 @@ TEST_P(TickPauseTest, CheckIntervalTextSetsThePauseBeforeTheNextTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TickPauseTest,
-                         ::testing::Values(PauseCase{"5", 5000}, PauseCase{" 007 ", 7000}, PauseCase{"1", 1000},
-                                           PauseCase{"0", 3000}, PauseCase{"-4", 3000}, PauseCase{"2.5", 3000},
-                                           PauseCase{"abc", 3000}, PauseCase{"", 3000}));
+                         ::testing::Values(PauseCase{"FiveSeconds", "5", 5000},
+                                           PauseCase{"PaddedSevenSeconds", " 007 ", 7000},
+                                           PauseCase{"OneSecond", "1", 1000}, PauseCase{"ZeroFallsBack", "0", 3000},
+                                           PauseCase{"NegativeFallsBack", "-4", 3000},
+                                           PauseCase{"FractionFallsBack", "2.5", 3000},
+                                           PauseCase{"WordFallsBack", "abc", 3000},
+                                           PauseCase{"EmptyFallsBack", "", 3000}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ScheduleTickTest, PlanOffKeepsFiredKeysAndBaseline) {
     select({MONDAY});

@@ -1,7 +1,8 @@
 #include "app_fixture.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "test_names.h"
 
 namespace tamsel::testing {
 namespace {
@@ -93,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginStartLoadTest,
                          ::testing::Values(LoginStartLoadCase{true, true, false, true},
                                            LoginStartLoadCase{true, false, true, false},
                                            LoginStartLoadCase{false, true, false, false},
-                                           LoginStartLoadCase{false, false, true, true}));
+                                           LoginStartLoadCase{false, false, true, true}),
+                         [](const auto& info) {
+                             const LoginStartLoadCase& c = info.param;
+                             return std::string(c.available ? "Available" : "Unavailable") +
+                                    (c.present ? "Present" : "Absent") + (c.stored ? "StoredOn" : "StoredOff");
+                         });
 
 TEST_F(SettingsAppTest, SaveWritesBackTheNormalisedDurationsButNotTheTimeSlots) {
     make_app();
@@ -247,12 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {false, true, true}, false, false},
         FlagsCase{"two flags in one argument", {"--autostart-launch --start-hidden"}, {}, false, false},
         FlagsCase{"launch flag alone", {"--autostart-launch"}, {true, false, false}, false, false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                        '_');
-        return name;
-    });
+    [](const auto& info) { return test_name(info.param.name); });
 
 TEST_F(SettingsAppTest, StartHiddenHidesAfter300Milliseconds) {
     for (const bool tray : {true, false}) {

@@ -70,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"tray_now", true, "00:00:10", 10000, "已触发，等待 00:00:10 后开始", "托盘立即执行"},
                       DelayCase{"daily_time", true, " 0:0:5 ", 5000, "已触发，等待 00:00:05 后开始", "固定时刻"},
                       DelayCase{"interval", true, "01:00:00", 3600000, "已触发，等待 01:00:00 后开始", "固定间隔"},
-                      DelayCase{"schedule", true, "00:00:10", 10000, "已触发，等待 00:00:10 后开始", "自动计划"}));
+                      DelayCase{"schedule", true, "00:00:10", 10000, "已触发，等待 00:00:10 后开始", "自动计划"}),
+    [](const auto& info) {
+        const DelayCase& c = info.param;
+        return c.source + (c.delay_enabled ? "_waits_" + std::to_string(c.waits_ms) + "ms" : "_delay_off");
+    });
 
 TEST_F(TriggeredRunTest, SecondTriggerWhileOneWaitsIsSkippedAndTheFirstKeepsItsTime) {
     app().start_backup_scheduled("tray_now");
@@ -214,7 +218,8 @@ TEST_P(CancelTest, CancelRestoresTheIdleStatusAndRefreshesTheNextRunText) {
 
 INSTANTIATE_TEST_SUITE_P(PlanSwitch, CancelTest,
                          ::testing::Values(CancelCase{true, IDLE_PLAN_ON, "暂无可执行时间，请检查日期/时刻/间隔设置"},
-                                           CancelCase{false, "待机中", "未启用自动计划"}));
+                                           CancelCase{false, "待机中", "未启用自动计划"}),
+                         [](const auto& info) { return info.param.plan_on ? "PlanOn" : "PlanOff"; });
 
 TEST_F(TriggeredRunTest, StopControlCancelsAWaitingStart) {
     EXPECT_FALSE(app().stop_enabled.get());

@@ -35,6 +35,7 @@ TEST(ParseCliArguments, HelpAndVersionWinOverEverythingElse) {
 }
 
 struct UsageErrorCase {
+    std::string name;
     Args args;
     std::string message;
 };
@@ -52,14 +53,17 @@ TEST_P(ParseCliUsageError, RefusesWithAFinishedMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCliUsageError,
-    ::testing::Values(UsageErrorCase{{}, "缺少 --src"}, UsageErrorCase{{"--src", "/a"}, "缺少 --dst"},
-                      UsageErrorCase{{"--dst", "/b"}, "缺少 --src"},
-                      UsageErrorCase{{"--src", "", "--dst", "/b"}, "缺少 --src"},
-                      UsageErrorCase{{"--src", "/a", "--dst"}, "--dst 缺少取值"},
-                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--fast"}, "未知选项：--fast"},
-                      UsageErrorCase{{"/a", "/b"}, "未知选项：/a"},
-                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--mode", "copy"},
+    ::testing::Values(UsageErrorCase{"NoArguments", {}, "缺少 --src"},
+                      UsageErrorCase{"NoDst", {"--src", "/a"}, "缺少 --dst"},
+                      UsageErrorCase{"NoSrc", {"--dst", "/b"}, "缺少 --src"},
+                      UsageErrorCase{"EmptySrc", {"--src", "", "--dst", "/b"}, "缺少 --src"},
+                      UsageErrorCase{"DstWithoutValue", {"--src", "/a", "--dst"}, "--dst 缺少取值"},
+                      UsageErrorCase{"UnknownOption", {"--src", "/a", "--dst", "/b", "--fast"}, "未知选项：--fast"},
+                      UsageErrorCase{"BarePaths", {"/a", "/b"}, "未知选项：/a"},
+                      UsageErrorCase{"UnknownMode", {"--src", "/a", "--dst", "/b", "--mode", "copy"},
                                      "--mode 的取值只能是 mirror 或 new_only，收到：copy"},
-                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--compare=size"},
+                      UsageErrorCase{"UnknownCompare", {"--src", "/a", "--dst", "/b", "--compare=size"},
                                      "--compare 的取值只能是 mtime 或 hash，收到：size"},
-                      UsageErrorCase{{"--src", "/a", "--dst", "/b", "--log-file="}, "--log-file 需要一个文件路径"}));
+                      UsageErrorCase{"EmptyLogFile", {"--src", "/a", "--dst", "/b", "--log-file="},
+                                     "--log-file 需要一个文件路径"}),
+    [](const auto& info) { return info.param.name; });

@@ -40,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{{counts(2, 1, 4, 5, 3), true}, "备份完成，但有 3 个错误｜新建 2｜更新 1｜删除 4｜跳过 5", 1},
                       SummaryCase{{counts(0, 0, 0, 0, 0), false}, "备份完成｜新建 0｜更新 0｜删除 0｜跳过 0", 2},
                       SummaryCase{{std::nullopt, true}, "任务结束，但本次没有可汇总结果", 0},
-                      SummaryCase{{std::nullopt, false}, "任务未完成，请查看日志", 2}));
+                      SummaryCase{{std::nullopt, false}, "任务未完成，请查看日志", 2}),
+    [](const auto& info) {
+        const RunOutcome& run = info.param.outcome;
+        const char* stats = !run.stats ? "NoStats" : run.stats->errors > 0 ? "WithErrors" : "NoErrors";
+        return std::string(run.finished ? "Finished" : "Unfinished") + stats;
+    });
 
 TEST(SummaryJson, HoldsTheFinishedFlagAndAllTenFieldsInOrder) {
     BackupStats stats = counts(2, 1, 4, 5, 3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/path_text.h"
+#include "test_names.h"
 #include "worker_fixture.h"
 
 namespace fs = std::filesystem;
@@ -120,7 +121,8 @@ TEST_P(WorkerCompareMode, SameSizeSameSecondEditIsSeenOnlyByTheDigest) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, WorkerCompareMode,
                          ::testing::Values(CompareModeCase{"mtime", "模式：镜像 + 回收档；变化判断：修改时间+大小", 0},
-                                           CompareModeCase{"hash", "模式：镜像 + 回收档；变化判断：哈希校验", 1}));
+                                           CompareModeCase{"hash", "模式：镜像 + 回收档；变化判断：哈希校验", 1}),
+                         [](const auto& info) { return info.param.compare; });
 
 struct ManyFilesCase {
     std::string compare;
@@ -277,7 +279,8 @@ TEST_P(WorkerOverlap, NestedFoldersAreRefusedBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WorkerOverlap,
-                         ::testing::Values("root inside source", "source inside root", "same folder"));
+                         ::testing::Values("root inside source", "source inside root", "same folder"),
+                         [](const auto& info) { return test_name(info.param); });
 
 TEST_F(WorkerTest, SourceFileReplacedByFolderFailsItsFilesThenHealsNextRun) {
     make_tree(src_, {{"a", "was a file"}, {"b.txt", "b"}});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/compare_changed.h"
-#include "engine/file_helpers.h"
+#include "engine/sha1_of_file.h"
 #include "tree_fixture.h"
 
 namespace fs = std::filesystem;

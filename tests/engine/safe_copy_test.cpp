@@ -173,7 +173,8 @@ TEST_P(KillDuringCopy, LeavesNoPartialFileUnderAFinalNameAndTheNextRunCleansUp) 
     EXPECT_EQ(next.stats()->new_ + next.stats()->update, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(NewAndReplaced, KillDuringCopy, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NewAndReplaced, KillDuringCopy, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Replaced" : "New"; });
 
 TEST_F(WorkerTest, StopDuringTheCopyPassEndsBeforeTheNextFile) {
     make_tree(src_, {{"sub/1.txt", "1"}, {"sub/2.txt", "2"}});
@@ -221,4 +222,5 @@ TEST_P(LeftoverPartial, IsRemovedNeverArchivedScannedOrCounted) {
     EXPECT_FALSE(fs::exists(dst_ / "archive"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, LeftoverPartial, ::testing::Values("mirror", "new_only"));
+INSTANTIATE_TEST_SUITE_P(Areas, LeftoverPartial, ::testing::Values("mirror", "new_only"),
+                         [](const auto& info) { return std::string(info.param); });

@@ -1,5 +1,6 @@
 // The engine's Windows behaviours: case-insensitive containment, Chinese and case-only
-// names in a backup, the copy's times and attributes, and trees deeper than 260 characters.
+// names in a backup, the copy's times and attributes, trees deeper than 260 characters, and
+// the hidden run lock file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -7,7 +8,8 @@
 #include <algorithm>
 
 #include "common/path_text.h"
-#include "engine/file_helpers.h"
+#include "engine/path_helpers.h"
+#include "engine/run_lock.h"
 #include "engine/safe_copy.h"
 #include "worker_fixture.h"
 
@@ -18,6 +20,7 @@ using namespace tamsel::testing;
 namespace {
 
 struct DriveCase {
+    const char* name;
     const char* parent;
     const char* child;
     bool expected;
@@ -32,13 +35,14 @@ TEST_P(WindowsContainment, ComparesComponentsWithoutRegardToLetterCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, WindowsContainment,
-                         ::testing::Values(DriveCase{R"(D:\Data)", R"(d:\data\sub)", true},
-                                           DriveCase{R"(D:\Data)", R"(D:\Data2)", false},
-                                           DriveCase{R"(D:\Data2)", R"(D:\Data)", false},
-                                           DriveCase{R"(d:\DATA\)", R"(D:\data)", true},
-                                           DriveCase{R"(D:\a)", R"(D:\ab)", false},
-                                           DriveCase{R"(D:\数据\照片)", R"(d:\数据\照片\2024)", true},
-                                           DriveCase{R"(C:\Data)", R"(D:\Data\sub)", false}));
+                         ::testing::Values(DriveCase{"OtherCaseBelow", R"(D:\Data)", R"(d:\data\sub)", true},
+                                           DriveCase{"LongerSibling", R"(D:\Data)", R"(D:\Data2)", false},
+                                           DriveCase{"ShorterSibling", R"(D:\Data2)", R"(D:\Data)", false},
+                                           DriveCase{"TrailingSeparator", R"(d:\DATA\)", R"(D:\data)", true},
+                                           DriveCase{"SharedPrefixOnly", R"(D:\a)", R"(D:\ab)", false},
+                                           DriveCase{"ChineseNames", R"(D:\数据\照片)", R"(d:\数据\照片\2024)", true},
+                                           DriveCase{"OtherDrive", R"(C:\Data)", R"(D:\Data\sub)", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowsContainment, HoldsForAnExistingFolderWrittenInOtherCase) {
     TempDir tmp;
@@ -119,6 +123,22 @@ TEST(WindowsSafeCopy, KeepsTimesAndTheReadOnlyAttributeAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "out"), fs::directory_iterator()), 1);
     fs::permissions(tmp / "out" / "dst", fs::perms::owner_write, fs::perm_options::add);
     fs::permissions(tmp / "src", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(WindowsRunLock, CreatesItsFileHiddenAndTakesItAgainAfterRelease) {
+    TempDir tmp;
+    const fs::path lock_file = tmp.path() / RUN_LOCK_FILE_NAME;
+    {
+        const std::optional<RunLock> first = RunLock::try_take(tmp.path());
+        ASSERT_TRUE(first);
+        const DWORD attributes = GetFileAttributesW(lock_file.c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+        EXPECT_FALSE(RunLock::try_take(tmp.path()));
+    }
+    // Opening an existing hidden file must not trip over its attribute.
+    EXPECT_TRUE(RunLock::try_take(tmp.path()));
+    EXPECT_NE(GetFileAttributesW(lock_file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
 // Wine lifts the 260-character limit for most calls but not for the C runtime's folder

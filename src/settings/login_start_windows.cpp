@@ -1,12 +1,14 @@
-// The Windows-named login-start operations on the per-user Run key.
+// Login start on Windows: the per-user Run value of the registry.
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "common/path_text.h"
 #include "settings/login_start.h"
+#include "settings/windows_autostart.h"
 
 namespace tamsel {
 
@@ -39,7 +41,18 @@ std::string text_of(std::wstring data, DWORD type) {
     return utf8_from_native(data);
 }
 
+class RegistryLoginStart final : public LoginStart {
+public:
+    bool available() const override { return true; }
+    std::pair<bool, std::string> read() const override { return read_windows_autostart(); }
+    void set(bool enable) override { set_windows_autostart(enable); }
+};
+
 }  // namespace
+
+std::string get_windows_autostart_command() {
+    return "\"" + current_executable_path() + "\" " + AUTOSTART_LAUNCH_ARGS;
+}
 
 std::pair<bool, std::string> read_windows_autostart() {
     const RunKey key(KEY_QUERY_VALUE);
@@ -78,5 +91,7 @@ void set_windows_autostart(bool enable) {
         throw std::runtime_error("无法删除开机自启的注册表值。");
     }
 }
+
+std::unique_ptr<LoginStart> make_platform_login_start() { return std::make_unique<RegistryLoginStart>(); }
 
 }  // namespace tamsel

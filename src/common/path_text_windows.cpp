@@ -1,14 +1,10 @@
-#include "path_text.h"
-
-#ifdef _WIN32
 #include <windows.h>
 
 #include <system_error>
-#endif
+
+#include "common/path_text.h"
 
 namespace tamsel {
-
-#ifdef _WIN32
 
 // Windows paths are UTF-16; the conversion is done here, explicitly, so the narrow
 // code page of the machine never decides how a Chinese name is read.
@@ -43,18 +39,5 @@ std::string utf8_from_wide(std::wstring_view wide) {
 std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(wide_from_utf8(text)); }
 
 std::string utf8_from_native(std::wstring_view text) { return utf8_from_wide(text); }
-
-#else
-
-std::filesystem::path path_from_utf8(std::string_view text) {
-    std::u8string u8(text.begin(), text.end());
-    return std::filesystem::path(u8);
-}
-
-std::string utf8_from_native(std::string_view text) { return std::string(text); }
-
-#endif
-
-std::string utf8_from_path(const std::filesystem::path& path) { return utf8_from_native(path.native()); }
 
 }  // namespace tamsel
