@@ -13,6 +13,8 @@
 #include "common/path_text.h"
 #include "common/text_line_end.h"
 #include "engine/compare_changed.h"
+#include "engine/copy_context.h"
+#include "engine/file_bytes_throttle.h"
 #include "engine/human_exc.h"
 #include "engine/path_helpers.h"
 #include "engine/folder_pairs.h"
@@ -23,6 +25,8 @@
 #include "engine/safe_copy.h"
 #include "engine/source_facts_reader.h"
 #include "engine/source_list.h"
+#include "engine/target_checks.h"
+#include "engine/target_traits.h"
 #include "engine/walk_files.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +67,11 @@ Discarded discard_if_partial(const fs::path& folder, const Text& name) {
 class BackupRun {
 public:
     BackupRun(const RunSetup& setup, EventQueue& queue, std::uint64_t run_id, const std::atomic<bool>& stop)
-        : setup_(setup), queue_(queue), run_id_(run_id), stop_(stop) {}
+        : setup_(setup), queue_(queue), run_id_(run_id), stop_(stop) {
+        copy_context_.stop = &stop_;
+        copy_context_.on_block = [this](std::uint64_t done, std::uint64_t size) { report_bytes(done, size); };
+        reader_context_.stop = &stop_;
+    }
 
     void run() {
         const auto start = setup_.now();
@@ -135,8 +143,10 @@ private:
         const std::optional<RunLock> lock = RunLock::try_take(root);
         if (!lock) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
         if (mirror_mode()) fs::create_directories(mirror_dir_);
+        checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
 
         scan();
+        checks_->settle_clashes(sources_);
         if (total_ == 0) return end("ℹ️ 源目录为空，无需备份。", true);
 
         emit_phase("正在检查并复制文件");
@@ -169,7 +179,7 @@ private:
 
     // False when a stop ended the run.
     bool copy_pass() {
-        SourceFactsReader read_source(sources_, setup_.src_dir, area(), hash_mode());
+        SourceFactsReader read_source(sources_, setup_.src_dir, area(), hash_mode(), &reader_context_);
         // "new_only" never compares, so nothing of the source is read ahead there.
         const std::size_t compared = mirror_mode() ? sources_.size() : 0;
         SourceReadAhead source_ahead(compared, [&read_source](std::size_t file) { return read_source(file); });
@@ -181,9 +191,12 @@ private:
             if (stop_noticed()) return false;
             try {
                 copy_one(file, folders.of(file), source_ahead);
+            } catch (const CopyStopped&) {
+                source_ahead.stop();
+                return !stop_noticed();
             } catch (const std::exception& e) {
                 ++count_errors_;
-                writelog("⚠️ 出错：" + display_rel(file) + " -> " + e.what());
+                writelog("⚠️ 出错：" + display_rel(file) + " -> " + checks_->failure_text(e));
             }
         }
         return true;
@@ -192,16 +205,22 @@ private:
     std::string display_rel(std::size_t file) const { return utf8_from_native(sources_.rel_of(file)); }
 
     void copy_one(std::size_t file, const FolderPair& at, SourceReadAhead& source_ahead) {
+        checks_->refuse_unholdable_name(sources_, file);
         const Text name(sources_.name_of(file));
+        begin_file(file);
         const platform::PathLookup found = look_up_target(at.target, name);
         if (!found.exists) {
-            copy_file_safely(at.source / name, at.target / name);
+            checks_->refuse_unholdable_size(at.source / name);
+            digesting_ = false;
+            copy_file_safely(at.source / name, at.target / name, &copy_context_);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
         } else if (mirror_mode() && changed(at, name, found, [&] { return source_ahead.take(file); })) {
+            checks_->refuse_unholdable_size(at.source / name);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
             fs::create_directories(archive_path.parent_path());
-            replace_file_safely(at.source / name, at.target / name, ensure_unique_path(archive_path));
+            digesting_ = false;
+            replace_file_safely(at.source / name, at.target / name, ensure_unique_path(archive_path), &copy_context_);
             ++count_update_;
             writelog("✏️ 更新：" + display_rel(file));
         } else {
@@ -236,7 +255,22 @@ private:
     template <typename Source>
     bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found, Source&& source) {
         const auto paths = [&] { return std::pair(at.source / name, at.target / name); };
-        return compare_changed(source, target_found, paths, setup_.options.change_test);
+        digesting_ = true;
+        const ChangeRule rule(setup_.options.change_test, checks_->traits().two_second_times, &copy_context_);
+        return compare_changed(source, target_found, paths, rule);
+    }
+
+    // A file's bytes are reported only once it has taken long; see FileBytesThrottle.
+    void begin_file(std::size_t file) {
+        bytes_file_ = file;
+        bytes_throttle_.begin(FileBytesThrottle::Clock::now());
+    }
+
+    void report_bytes(std::uint64_t done, std::uint64_t size) {
+        const std::optional<std::int64_t> elapsed_ms = bytes_throttle_.due(FileBytesThrottle::Clock::now());
+        if (!elapsed_ms) return;
+        emit(event::FileBytes{display_rel(bytes_file_), static_cast<std::int64_t>(done), static_cast<std::int64_t>(size),
+                              *elapsed_ms, digesting_});
     }
 
     // False when a stop ended the run.
@@ -313,6 +347,12 @@ private:
     fs::path archive_changed_;
     fs::path archive_deleted_;
     SourceList sources_;
+    std::optional<TargetChecks> checks_;
+    CopyContext copy_context_;    // the worker's copies and digests
+    CopyContext reader_context_;  // the read-ahead thread's digests: stop only, no byte reports
+    FileBytesThrottle bytes_throttle_;
+    std::size_t bytes_file_ = 0;
+    bool digesting_ = false;
     platform::FolderLookup target_lookup_;
     Text made_folder_;  // the target folder last made sure of
     std::int64_t total_ = 0;

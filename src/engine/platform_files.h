@@ -7,22 +7,27 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/copy_context.h"
+
 // The few operations that need the operating system directly. This header is
 // portable; platform_files_posix.cpp implements it for Linux and other POSIX
 // systems, platform_files_windows.cpp for Windows, as CMake picks.
 namespace tamsel::platform {
 
 // Creates `dst` (which must not exist) with the bytes of `src`, then gives it the
-// permission bits and the access and modification times of `src`. Throws
-// std::filesystem::filesystem_error with the system's message on failure; a
-// half-written `dst` is left for the caller to remove.
-void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst);
+// permission bits (where the target keeps them) and the access and modification times of
+// `src`. Throws std::filesystem::filesystem_error with the system's message on failure,
+// tamsel::ValueError when the target refuses the times, CopyStopped on a stop seen through
+// `context`; a half-written `dst` is left for the caller to remove.
+void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst,
+                      CopyContext* context = nullptr);
 
 // The same copy, made where no name shows it until it is whole, then named `dst`, which
 // must be free (an existing `dst` fails with "file exists"). False, with nothing left
 // behind, where the file system or the system offers no such files; the caller then
 // copies under a temporary name instead.
-bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst);
+bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                    CopyContext* context = nullptr);
 
 // Whether two path components name the same thing (exact on POSIX; a Windows
 // implementation compares without regard to letter case).

@@ -9,8 +9,10 @@
 #include <string>
 #include <system_error>
 
+#include "common/value_error.h"
 #include "engine/platform_files.h"
 #include "engine/sha1_of_file.h"
+#include "engine/target_name_rules.h"
 
 namespace tamsel::platform {
 
@@ -19,6 +21,14 @@ namespace {
 [[noreturn]] void fail(const char* what, const std::filesystem::path& path) {
     throw std::filesystem::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
 }
+
+// One file being copied, as the byte loops see it.
+struct CopiedFile {
+    const std::filesystem::path& src;
+    const std::filesystem::path& dst;
+    std::uint64_t size;
+    CopyContext* context;
+};
 
 // Closes the descriptor when the copy leaves its scope, on every path out.
 class FileDescriptor {
@@ -43,21 +53,24 @@ private:
 
 // Plain reads and writes, for file systems and kernels without copy_file_range. One
 // uninitialised buffer per thread: zeroing a fresh 1 MiB per file costs 17% of a first copy.
-void copy_bytes_by_reading(int in, int out, const std::filesystem::path& src, const std::filesystem::path& dst) {
+void copy_bytes_by_reading(int in, int out, const CopiedFile& file) {
     constexpr std::size_t BUFFER_BYTES = 1 << 20;
     thread_local const std::unique_ptr<char[]> buffer(new char[BUFFER_BYTES]);
-    for (;;) {
+    BlockReporter reporter(file.context, file.size);
+    for (std::uint64_t total = 0;;) {
         const ssize_t got = ::read(in, buffer.get(), BUFFER_BYTES);
         if (got < 0) {
             if (errno == EINTR) continue;
-            fail("cannot read the source file", src);
+            fail("cannot read the source file", file.src);
         }
         if (got == 0) return;
+        total += static_cast<std::uint64_t>(got);
+        reporter.add(total);
         for (ssize_t written = 0; written < got;) {
             const ssize_t put = ::write(out, buffer.get() + written, static_cast<size_t>(got - written));
             if (put < 0) {
                 if (errno == EINTR) continue;
-                fail("cannot write the copy", dst);
+                fail("cannot write the copy", file.dst);
             }
             written += put;
         }
@@ -69,29 +82,30 @@ void copy_bytes_by_reading(int in, int out, const std::filesystem::path& src, co
 // time, mostly in the buffer. Files that report no size (empty ones, and the kind
 // whose size the kernel does not know) and file systems that refuse before the first
 // byte go by plain reads and writes.
-void copy_bytes(int in, int out, const struct stat& info, const std::filesystem::path& src,
-                const std::filesystem::path& dst) {
-    constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 30;
-    if (info.st_size == 0) return copy_bytes_by_reading(in, out, src, dst);
+// Blocks of at most 8 MiB, so a stop is noticed within a block of a big file.
+void copy_bytes(int in, int out, const CopiedFile& file) {
+    constexpr std::size_t CHUNK_BYTES = CopyContext::BLOCK_BYTES;
+    if (file.size == 0) return copy_bytes_by_reading(in, out, file);
+    BlockReporter reporter(file.context, file.size);
     std::uintmax_t total = 0;
     for (bool first = true;; first = false) {
         const ssize_t put = ::copy_file_range(in, nullptr, out, nullptr, CHUNK_BYTES, 0);
         if (put > 0) {
             // The size just read ends the copy without one more call to confirm it.
             total += static_cast<std::uintmax_t>(put);
-            const auto size = static_cast<std::uintmax_t>(info.st_size);
-            if (read_reached_end(static_cast<std::size_t>(put), CHUNK_BYTES, total, size)) return;
+            if (read_reached_end(static_cast<std::size_t>(put), CHUNK_BYTES, total, file.size)) return;
+            reporter.add(total);
             continue;
         }
         if (put == 0) {
-            if (first) copy_bytes_by_reading(in, out, src, dst);
+            if (first) copy_bytes_by_reading(in, out, file);
             return;
         }
         if (errno == EINTR) continue;
         const bool refused = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
                              errno == EBADF || errno == EPERM;
-        if (first && refused) return copy_bytes_by_reading(in, out, src, dst);
-        fail("cannot copy the bytes of the file", dst);
+        if (first && refused) return copy_bytes_by_reading(in, out, file);
+        fail("cannot copy the bytes of the file", file.dst);
     }
 }
 
@@ -114,21 +128,34 @@ struct OpenSource {
     struct stat info {};
 };
 
+bool refuses_permission_bits(int error) { return error == EPERM || error == ENOTSUP || error == ENOSYS; }
+
+// The permission bits where the target keeps them: FAT keeps none (Linux's vfat refuses the
+// change, a FUSE driver may not implement it), and a refusal there must not fail the copy.
+void copy_permission_bits(int out, mode_t mode, const std::filesystem::path& dst, CopyContext* context) {
+    if (context != nullptr && context->permissions_refused.load(std::memory_order_relaxed)) return;
+    if (::fchmod(out, mode & 07777) == 0) return;
+    if (!refuses_permission_bits(errno)) fail("cannot set the permission bits of the copy", dst);
+    if (context != nullptr) context->permissions_refused.store(true, std::memory_order_relaxed);
+}
+
 // The bytes, then the permission bits and the times of the source.
-void fill_copy(const OpenSource& source, int out, const std::filesystem::path& src, const std::filesystem::path& dst) {
-    copy_bytes(source.fd.get(), out, source.info, src, dst);
-    if (::fchmod(out, source.info.st_mode & 07777) != 0) fail("cannot set the permission bits of the copy", dst);
+void fill_copy(const OpenSource& source, int out, const std::filesystem::path& src, const std::filesystem::path& dst,
+               CopyContext* context) {
+    const CopiedFile file{src, dst, static_cast<std::uint64_t>(source.info.st_size), context};
+    copy_bytes(source.fd.get(), out, file);
+    copy_permission_bits(out, source.info.st_mode, dst, context);
     const struct timespec times[2] = {source.info.st_atim, source.info.st_mtim};
-    if (::futimens(out, times) != 0) fail("cannot set the times of the copy", dst);
+    if (::futimens(out, times) != 0) throw ValueError(TIMES_REFUSED_TEXT);
 }
 
 }  // namespace
 
-void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst) {
+void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst, CopyContext* context) {
     const OpenSource source(src);
     FileDescriptor out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (out.get() < 0) fail("cannot create the copy", dst);
-    fill_copy(source, out.get(), src, dst);
+    fill_copy(source, out.get(), src, dst, context);
     if (out.release_and_close() != 0) fail("cannot finish writing the copy", dst);
 }
 
@@ -138,7 +165,8 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
 // small files: the folder changes once per file instead of three times. File systems
 // without nameless files (FAT, network and FUSE file systems) refuse the open; a system
 // without /proc refuses the link, and from then on every copy takes the named way.
-bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst) {
+bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                    CopyContext* context) {
 #ifdef O_TMPFILE
     static std::atomic<bool> links_refused{false};
     if (links_refused.load(std::memory_order_relaxed)) return false;
@@ -146,7 +174,7 @@ bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std:
     FileDescriptor out(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (out.get() < 0) return false;
     const OpenSource source(src);
-    fill_copy(source, out.get(), src, dst);
+    fill_copy(source, out.get(), src, dst, context);
     const std::string link = "/proc/self/fd/" + std::to_string(out.get());
     if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno == EEXIST) fail("cannot name the copy", dst);

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <system_error>
 
+#include "common/value_error.h"
 #include "engine/platform_files.h"
+#include "engine/target_name_rules.h"
 #include "engine/windows_long_path.h"
 
 namespace tamsel::platform {
@@ -39,13 +41,40 @@ void copy_access_and_write_times(const WIN32_FILE_ATTRIBUTE_DATA& source, const 
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.is_open()) fail("cannot open the copy to set its times", dst_path);
     if (!SetFileTime(out.get(), nullptr, &source.ftLastAccessTime, &source.ftLastWriteTime)) {
-        fail("cannot set the times of the copy", dst_path);
+        throw ValueError(TIMES_REFUSED_TEXT);
     }
+}
+
+// CopyFileExW's report after each chunk: a stop cancels the copy, and the bytes done are
+// passed on every 8 MiB.
+struct CopyProgress {
+    CopyContext* context;
+    std::uint64_t reported = 0;
+    bool stopped = false;
+};
+
+DWORD CALLBACK on_copy_progress(LARGE_INTEGER total, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
+                                HANDLE, HANDLE, LPVOID data) {
+    auto* progress = static_cast<CopyProgress*>(data);
+    try {
+        const auto done_bytes = static_cast<std::uint64_t>(done.QuadPart);
+        const auto size = static_cast<std::uint64_t>(total.QuadPart);
+        if (done_bytes < size && done_bytes - progress->reported >= CopyContext::BLOCK_BYTES) {
+            progress->reported = done_bytes;
+            progress->context->after_block(done_bytes, size);
+        } else {
+            progress->context->check_stop();
+        }
+    } catch (const CopyStopped&) {
+        progress->stopped = true;
+        return PROGRESS_CANCEL;
+    }
+    return PROGRESS_CONTINUE;
 }
 
 }  // namespace
 
-void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst) {
+void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst, CopyContext* context) {
     const std::wstring from = extended_length_path(src);
     const std::wstring to = extended_length_path(dst);
     WIN32_FILE_ATTRIBUTE_DATA source{};
@@ -57,7 +86,11 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
                                                 std::make_error_code(std::errc::is_a_directory));
     }
     // Fails with ERROR_FILE_EXISTS when `dst` is taken, which the caller retries under another name.
-    if (!CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
+    if (context != nullptr) context->check_stop();
+    CopyProgress progress{context};
+    const LPPROGRESS_ROUTINE report = context != nullptr ? on_copy_progress : nullptr;
+    if (!CopyFileExW(from.c_str(), to.c_str(), report, &progress, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
+        if (progress.stopped) throw CopyStopped();
         fail("cannot copy the file", dst);
     }
     copy_access_and_write_times(source, to, dst);
@@ -207,7 +240,9 @@ std::wstring with_backslashes(std::wstring text) {
 }  // namespace
 
 // Windows has no nameless files; copies go under a temporary name.
-bool copy_to_new_file_unnamed_first(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+bool copy_to_new_file_unnamed_first(const std::filesystem::path&, const std::filesystem::path&, CopyContext*) {
+    return false;
+}
 
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b) {
     const std::wstring left = with_backslashes(a.native());

@@ -1,11 +1,11 @@
 #include "engine/safe_copy.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "engine/fixed_name_form.h"
 #include "engine/platform_files.h"
 
 namespace fs = std::filesystem;
@@ -15,17 +15,8 @@ namespace tamsel {
 namespace {
 
 constexpr std::string_view PARTIAL_PREFIX = ".tamsel-partial-";
-constexpr std::string_view PARTIAL_SUFFIX = ".tmp";
 
-fs::path partial_copy_path(const fs::path& target) {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string name(PARTIAL_PREFIX);
-    std::uint64_t bits = generator();
-    for (int i = 0; i < 16; ++i, bits >>= 4) name.push_back(digits[bits & 0x0f]);
-    name += PARTIAL_SUFFIX;
-    return target.parent_path() / name;
-}
+fs::path partial_copy_path(const fs::path& target) { return target.parent_path() / fixed_form_name(PARTIAL_PREFIX); }
 
 bool names_taken_partial(const fs::filesystem_error& e, const fs::path& partial) {
     return e.code() == std::errc::file_exists && e.path1() == partial;
@@ -60,27 +51,25 @@ void with_partial_copy(const fs::path& target, Steps&& steps) {
 
 }  // namespace
 
-// Compared on the native text, which holds the ASCII prefix and suffix unit for unit on
-// every platform: the scan asks this of every file, and a UTF-8 copy per name would be a
-// measurable share of it.
+// Compared on the native text, which holds the ASCII form unit for unit on every platform:
+// the scan asks this of every file, and a UTF-8 copy per name would be a measurable share of it.
 bool is_partial_copy_name(const fs::path& file_name) {
     const fs::path::string_type& name = file_name.native();
-    return name.size() > PARTIAL_PREFIX.size() + PARTIAL_SUFFIX.size() &&
-           std::equal(PARTIAL_PREFIX.begin(), PARTIAL_PREFIX.end(), name.begin()) &&
-           std::equal(PARTIAL_SUFFIX.rbegin(), PARTIAL_SUFFIX.rend(), name.rbegin());
+    return has_fixed_name_form(std::basic_string_view<fs::path::value_type>(name), PARTIAL_PREFIX);
 }
 
-void copy_file_safely(const fs::path& src, const fs::path& target) {
-    if (platform::copy_to_new_file_unnamed_first(src, target)) return;
+void copy_file_safely(const fs::path& src, const fs::path& target, CopyContext* context) {
+    if (platform::copy_to_new_file_unnamed_first(src, target, context)) return;
     with_partial_copy(target, [&](const fs::path& partial) {
-        platform::copy_to_new_file(src, partial);
+        platform::copy_to_new_file(src, partial, context);
         fs::rename(partial, target);
     });
 }
 
-void replace_file_safely(const fs::path& src, const fs::path& target, const fs::path& archive_path) {
+void replace_file_safely(const fs::path& src, const fs::path& target, const fs::path& archive_path,
+                         CopyContext* context) {
     with_partial_copy(target, [&](const fs::path& partial) {
-        platform::copy_to_new_file(src, partial);
+        platform::copy_to_new_file(src, partial, context);
         move_file(target, archive_path);
         fs::rename(partial, target);
     });

@@ -87,11 +87,12 @@ private:
 }  // namespace
 
 std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize,
-                         std::optional<std::uintmax_t> expected_size) {
+                         std::optional<std::uintmax_t> expected_size, const CopyContext* context) {
     const ReadHandle file(path);
     Sha1 sha1;
     // ReadFile takes a 32-bit length.
     std::vector<unsigned char> buffer(std::min<std::size_t>(bufsize == 0 ? 1 : bufsize, 1u << 30));
+    BlockReporter reporter(context, expected_size.value_or(0));
     for (std::uintmax_t total = 0;;) {
         DWORD got = 0;
         if (!ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
@@ -100,6 +101,7 @@ std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize,
         total += got;
         sha1.add(buffer.data(), got);
         if (read_reached_end(got, buffer.size(), total, expected_size)) return sha1.lower_hex();
+        reporter.add(total);
     }
 }
 

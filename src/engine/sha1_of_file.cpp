@@ -72,7 +72,7 @@ private:
 }  // namespace
 
 std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize,
-                         std::optional<std::uintmax_t> expected_size) {
+                         std::optional<std::uintmax_t> expected_size, const CopyContext* copy_context) {
     errno = 0;
     const ReadOnlyFile in(path);
     if (in.get() < 0) read_failed("cannot open the file for its digest", path);
@@ -80,6 +80,7 @@ std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize,
     EVP_MD_CTX* const context = digest_context();
     const std::size_t block = bufsize == 0 ? 1 : bufsize;
     char* const buffer = read_buffer(block);
+    BlockReporter reporter(copy_context, expected_size.value_or(0));
     for (std::uintmax_t total = 0;;) {
         const ssize_t got = ::read(in.get(), buffer, block);
         if (got < 0) {
@@ -89,6 +90,7 @@ std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize,
         total += static_cast<std::uintmax_t>(got);
         EVP_DigestUpdate(context, buffer, static_cast<std::size_t>(got));
         if (read_reached_end(static_cast<std::size_t>(got), block, total, expected_size)) break;
+        reporter.add(total);
     }
 
     unsigned char digest[EVP_MAX_MD_SIZE];

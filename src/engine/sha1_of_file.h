@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/copy_context.h"
+
 namespace tamsel {
 
 // SHA-1 of the file's bytes as 40 lowercase hex digits (sha1_of_file.cpp through OpenSSL,
@@ -15,8 +17,10 @@ namespace tamsel {
 // without one more read to confirm it, which saves a fifth of the system calls of hashing
 // small files.
 constexpr std::size_t SHA1_READ_BYTES = 1048576;
+// A stop seen through `context` ends the digest with CopyStopped; its bytes are reported there.
 std::string sha1_of_file(const std::filesystem::path& path, std::size_t bufsize = SHA1_READ_BYTES,
-                         std::optional<std::uintmax_t> expected_size = std::nullopt);
+                         std::optional<std::uintmax_t> expected_size = std::nullopt,
+                         const CopyContext* context = nullptr);
 
 // The end-of-file rule of sha1_of_file (and of the copy by plain reads): true when nothing
 // came, or when a read that got less than it asked for brought the total to the expected size.

@@ -5,8 +5,9 @@
 namespace tamsel {
 
 SourceFactsReader::SourceFactsReader(const SourceList& sources, const std::filesystem::path& source_root,
-                                     const std::filesystem::path& target_root, bool with_digests)
-    : sources_(sources), folders_(sources, source_root, target_root), with_digests_(with_digests) {}
+                                     const std::filesystem::path& target_root, bool with_digests,
+                                     const CopyContext* context)
+    : sources_(sources), folders_(sources, source_root, target_root), with_digests_(with_digests), context_(context) {}
 
 namespace {
 
@@ -32,7 +33,7 @@ SourceFacts SourceFactsReader::operator()(std::size_t file) noexcept {
         facts.found = source_lookup_.look_up(at.source, name, ec);
         if (with_digests_ && facts.found.stamp && (is_small(*facts.found.stamp) || has_copy(at, name))) {
             facts.digest_read = true;
-            facts.digest = digest_or_nothing(at.source / name, facts.found.stamp->size);
+            facts.digest = digest_or_nothing(at.source / name, facts.found.stamp->size, context_);
         }
         return facts;
     } catch (...) {

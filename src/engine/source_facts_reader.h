@@ -16,7 +16,8 @@ namespace tamsel {
 class SourceFactsReader {
 public:
     SourceFactsReader(const SourceList& sources, const std::filesystem::path& source_root,
-                      const std::filesystem::path& target_root, bool with_digests);
+                      const std::filesystem::path& target_root, bool with_digests,
+                      const CopyContext* context = nullptr);
 
     // Never fails: whatever can't be read is left unknown, which counts as changed.
     SourceFacts operator()(std::size_t file) noexcept;
@@ -29,6 +30,7 @@ private:
     platform::FolderLookup source_lookup_;
     platform::FolderLookup target_lookup_;
     bool with_digests_;
+    const CopyContext* context_;  // a stop ends a digest early, leaving the facts unknown
 };
 
 }  // namespace tamsel

@@ -76,6 +76,15 @@ public:
         ASSERT_GE(fd_, 0);
         ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
+    // False once the reader has gone before taking it all.
+    bool feed_more(const std::string& bytes) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (put <= 0) return false;
+            done += static_cast<std::size_t>(put);
+        }
+        return true;
+    }
     void finish() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -128,6 +137,8 @@ TEST(SafeCopy, RecognisesOnlyItsOwnTemporaryNames) {
     EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-.tmp"));
     EXPECT_FALSE(is_partial_copy_name("report.tmp"));
     EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-0123.txt"));
+    EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-notes.tmp"));
+    EXPECT_FALSE(is_partial_copy_name(".tamsel-partial-0123456789ABCDEF.tmp"));
 }
 
 #ifndef _WIN32
@@ -176,15 +187,29 @@ TEST_P(KillDuringCopy, LeavesNoPartialFileUnderAFinalNameAndTheNextRunCleansUp) 
 INSTANTIATE_TEST_SUITE_P(NewAndReplaced, KillDuringCopy, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Replaced" : "New"; });
 
-TEST_F(WorkerTest, StopDuringTheCopyPassEndsBeforeTheNextFile) {
-    make_tree(src_, {{"sub/1.txt", "1"}, {"sub/2.txt", "2"}});
+// A stop is noticed within a block of the file being copied, however big: the copy ends
+// before the file's end, nothing of it is left, a replaced copy stays in the mirror, and the
+// run ends as stopped before the next file.
+class StopDuringCopy : public WorkerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StopDuringCopy, EndsTheCopyWithinABlockAndLeavesNothingOfIt) {
+    const bool replacing = GetParam();
+    make_tree(src_, {{"sub/1.txt", "1"}});
+    if (replacing) {
+        make_tree(src_, {{"pipe", "old"}});
+        set_mtime(src_ / "pipe", 1'000'000'000);
+        ASSERT_TRUE(run("mirror", "mtime").finished());
+        fs::remove(src_ / "pipe");
+        drain(*queue_);
+    }
     PipeFeeder pipe(src_ / "pipe");  // the only file at the top: copied first
     BackupWorker worker = make_worker("mirror", "mtime");
-
     worker.start();
-    EXPECT_TRUE(worker.is_alive());
-    pipe.feed("x");
+    pipe.feed(std::string(1 << 20, 'x'));
     worker.stop();
+    // More than a block follows; the copy stops reading at the block's end, so the rest is refused.
+    ::signal(SIGPIPE, SIG_IGN);
+    EXPECT_FALSE(pipe.feed_more(std::string(16 << 20, 'y')));
     pipe.finish();
     RunRecord record;
     ASSERT_TRUE(wait_for([&] {
@@ -193,15 +218,19 @@ TEST_F(WorkerTest, StopDuringTheCopyPassEndsBeforeTheNextFile) {
     }));
     ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
 
-    const std::vector<std::string> logs = record.texts("log");
-    EXPECT_EQ(std::vector<std::string>(logs.end() - 2, logs.end()),
-              (std::vector<std::string>{"➕ 新建：pipe", "⛔ 用户中断。"}));
-    EXPECT_EQ(record.progress().size(), 1u);
+    EXPECT_EQ(record.texts("log").back(), "⛔ 用户中断。");
+    EXPECT_TRUE(record.progress().empty());
     EXPECT_FALSE(record.stats());
     EXPECT_FALSE(record.finished());
-    EXPECT_EQ(record.texts("phase"), (std::vector<std::string>{"正在扫描源目录", "正在检查并复制文件"}));
-    EXPECT_EQ(read_tree(dst_ / "mirror"), (std::map<std::string, std::string>{{"pipe", "x"}}));
+    const std::map<std::string, std::string> mirror_after =
+        replacing ? std::map<std::string, std::string>{{"pipe", "old"}, {"sub/1.txt", "1"}}
+                  : std::map<std::string, std::string>{};
+    EXPECT_EQ(read_tree(dst_ / "mirror"), mirror_after);
+    EXPECT_EQ(read_tree(dst_ / "archive"), (std::map<std::string, std::string>{}));
 }
+
+INSTANTIATE_TEST_SUITE_P(NewAndReplaced, StopDuringCopy, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Replaced" : "New"; });
 #endif
 
 class LeftoverPartial : public WorkerTest, public ::testing::WithParamInterface<std::string> {};

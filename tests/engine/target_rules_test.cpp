@@ -2,6 +2,7 @@
 
 #include "engine/case_clashes.h"
 #include "engine/compare_changed.h"
+#include "engine/file_bytes_throttle.h"
 #include "engine/file_system_names.h"
 #include "engine/fixed_name_form.h"
 #include "engine/target_name_rules.h"
@@ -147,6 +148,23 @@ TEST(CaseClashes, AFileAndAFolderClashToo) {
 
 TEST(CaseClashes, NoClashNoAnswer) {
     EXPECT_TRUE(case_clashes(list_of({{"", "a"}, {"b", "a"}, {"B2", "a"}})).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileBytesThrottle, ReportsFromTheFirstSecondOnAtMostFiveTimesASecond) {
+    using namespace std::chrono;
+    const FileBytesThrottle::Clock::time_point start{};
+    FileBytesThrottle throttle;
+    throttle.begin(start);
+    EXPECT_EQ(throttle.due(start + milliseconds(999)), std::nullopt);
+    EXPECT_EQ(throttle.due(start + milliseconds(1000)), 1000);
+    EXPECT_EQ(throttle.due(start + milliseconds(1199)), std::nullopt);
+    EXPECT_EQ(throttle.due(start + milliseconds(1200)), 1200);
+    throttle.begin(start + seconds(5));  // the next file starts quiet again
+    EXPECT_EQ(throttle.due(start + milliseconds(5500)), std::nullopt);
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ std::chrono::system_clock::time_point WorkerTest::start_time() {
 
 BackupWorker WorkerTest::make_worker(const std::string& mode, const std::string& compare,
                                      std::optional<std::string> log_file) {
-    return BackupWorker(utf8_from_path(src_), utf8_from_path(dst_), parse_run_options(mode, compare), queue_, std::move(log_file),
+    RunOptions options = parse_run_options(mode, compare);
+    options.traits = traits_;
+    return BackupWorker(utf8_from_path(src_), utf8_from_path(dst_), std::move(options), queue_, std::move(log_file),
                         [this] { return start_time() + std::chrono::seconds(clock_readings_++); });
 }
 

@@ -51,6 +51,7 @@ protected:
     std::filesystem::path dst_ = tmp_ / "dst";
     std::shared_ptr<EventQueue> queue_ = std::make_shared<EventQueue>();
     int clock_readings_ = 0;
+    std::optional<TargetTraits> traits_;  // what the runs take the backup root to hold; probed when unset
 };
 
 }  // namespace tamsel::testing
