@@ -5,8 +5,6 @@
 # while it copies a large file followed by a rerun. Source times have odd seconds and fractions.
 # Prints one line per target and step; a target that can't be mounted here is SKIPPED.
 # Usage: run_target_matrix.sh BUILD_FOLDER (as root: it mounts images and uses loop devices)
-# With TAMSEL_MATRIX_FAT_EXPECTED_FAIL=1, failures on the FAT-like target are reported but do not
-# fail the script.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../fuse_layer/layer_mount.sh"
@@ -262,12 +260,8 @@ summary=()
 for target in "fat-like:mount_fat_like" "exfat:mount_exfat" "ntfs:mount_ntfs"; do
   name=${target%%:*}
   run_target "$name" "${target#*:}"
-  if [ "$name $target_outcome" = "fat-like passed" ] && [ "${TAMSEL_MATRIX_FAT_EXPECTED_FAIL:-}" = 1 ]; then
-    summary+=("$name passed (TAMSEL_MATRIX_FAT_EXPECTED_FAIL=1 is no longer needed)")
-  elif [ "$target_outcome" != failed ]; then
+  if [ "$target_outcome" != failed ]; then
     summary+=("$name $target_outcome")
-  elif [ "$name" = fat-like ] && [ "${TAMSEL_MATRIX_FAT_EXPECTED_FAIL:-}" = 1 ]; then
-    summary+=("$name known to fail ($target_failures steps; TAMSEL_MATRIX_FAT_EXPECTED_FAIL=1)")
   else
     summary+=("$name FAILED ($target_failures steps)")
     outcome=1
