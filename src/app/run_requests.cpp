@@ -97,6 +97,7 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
         return;
     }
     WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt};
+    request.options.trigger = trigger_source;
     if (silent) request.log_file = _build_logfile_path(dst);
     worker = worker_factory_(request, event_queue);
     current_run_id_ = worker->run_id();

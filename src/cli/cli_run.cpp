@@ -72,8 +72,9 @@ struct EventPrinter {
 
 int run_backup_command(const CliOptions& options) {
     auto queue = std::make_shared<EventQueue>();
-    BackupWorker worker(options.src, options.dst, parse_run_options(options.mode, options.compare), queue,
-                        options.log_file);
+    RunOptions run_options = parse_run_options(options.mode, options.compare);
+    run_options.trigger = "cli";
+    BackupWorker worker(options.src, options.dst, std::move(run_options), queue, options.log_file);
     ProgressDisplay display(stderr_is_terminal());
     EventPrinter printer{options, display, {}};
     install_stop_signals();

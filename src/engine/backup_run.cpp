@@ -21,6 +21,7 @@
 #include "engine/platform_files.h"
 #include "engine/read_ahead.h"
 #include "engine/run_lock.h"
+#include "engine/run_journal.h"
 #include "engine/run_log.h"
 #include "engine/safe_copy.h"
 #include "engine/source_facts_reader.h"
@@ -85,6 +86,7 @@ public:
         } catch (...) {
             const std::string report = human_exc();
             writelog("❌ 未处理异常：\n" + report);
+            close_journal("failed");
             emit(event::Stats{counters()});
             emit(event::Finished{false, "❌ 未处理异常：" + report_on_one_line(report)});
         }
@@ -101,6 +103,11 @@ private:
 
     void writelog(const std::string& text) {
         emit(event::Log{text});
+        if (journal_) {
+            journal_->log(text);
+        } else {
+            early_logs_.push_back(text);
+        }
         if (!setup_.log_file) return;
         const std::string ts = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
         append_run_log_entry(*setup_.log_file, run_log_entry(ts, text, TEXT_LINE_END));
@@ -113,8 +120,40 @@ private:
 
     bool stop_noticed() {
         if (!stop_) return false;
-        end("⛔ 用户中断。", false);
+        writelog("⛔ 用户中断。");
+        close_journal("stopped");
+        emit(event::Finished{false, "⛔ 用户中断。"});
         return true;
+    }
+
+    // The journal opens once the run holds the lock, with the lines logged before.
+    void open_journal() {
+        journal_.emplace(setup_.backup_root, setup_.journal_now ? setup_.journal_now : setup_.now);
+        journal_->begin(setup_.options, setup_.src_dir);
+        for (const std::string& text : early_logs_) journal_->log(text);
+        early_logs_.clear();
+    }
+
+    // Writes what the journal holds; a journal that can't be written is said once and the run goes on.
+    void flush_journal() {
+        if (!journal_) return;
+        journal_->flush();
+        if (const std::optional<std::string> failure = journal_->take_failure()) {
+            emit(event::Log{"⚠️ 运行记录无法写入备份盘，备份照常进行：" + *failure});
+        }
+    }
+
+    void close_journal(const char* result) {
+        if (!journal_) return;
+        journal_->end(result, counters());
+        flush_journal();
+    }
+
+    void journal_file(const char* op, const fs::path& rel, const std::optional<fs::path>& archive = std::nullopt,
+                      const std::optional<platform::FileStamp>& stamp = std::nullopt) {
+        if (!journal_) return;
+        journal_->file(op, rel, archive, stamp ? static_cast<std::int64_t>(stamp->size) : 0,
+                       stamp ? stamp->whole_seconds : 0);
     }
 
     BackupStats counters() const {
@@ -140,14 +179,20 @@ private:
             return end("❌ 源目录与备份根目录存在包含关系，已停止。请重新选择。", false);
         }
         // Held to the end of the run; taken after the overlap check so a refusal never writes into the source.
-        const std::optional<RunLock> lock = RunLock::try_take(root);
-        if (!lock) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
+        lock_ = RunLock::try_take(root);
+        if (!lock_) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
+        open_journal();
         if (mirror_mode()) fs::create_directories(mirror_dir_);
         checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
 
         scan();
         checks_->settle_clashes(sources_);
-        if (total_ == 0) return end("ℹ️ 源目录为空，无需备份。", true);
+        if (total_ == 0) {
+            writelog("ℹ️ 源目录为空，无需备份。");
+            close_journal("empty_source");
+            emit(event::Finished{true, "ℹ️ 源目录为空，无需备份。"});
+            return;
+        }
 
         emit_phase("正在检查并复制文件");
         writelog("开始备份：" + display(src) + " → " + display(root));
@@ -155,6 +200,7 @@ private:
                  (hash_mode() ? "哈希校验" : "修改时间+大小"));
         writelog("本次共需检查文件数：" + std::to_string(total_));
         if (!copy_pass()) return;
+        flush_journal();
         if (mirror_mode()) {
             if (!deletion_pass()) return;
         } else {
@@ -197,6 +243,7 @@ private:
             } catch (const std::exception& e) {
                 ++count_errors_;
                 writelog("⚠️ 出错：" + display_rel(file) + " -> " + checks_->failure_text(e));
+                journal_file("error", sources_.rel_of(file));
             }
         }
         return true;
@@ -209,25 +256,43 @@ private:
         const Text name(sources_.name_of(file));
         begin_file(file);
         const platform::PathLookup found = look_up_target(at.target, name);
+        std::optional<platform::FileStamp> source_stamp;
+        const auto take_source = [&] {
+            SourceFacts facts = source_ahead.take(file);
+            source_stamp = facts.found.stamp;
+            return facts;
+        };
         if (!found.exists) {
             checks_->refuse_unholdable_size(at.source / name);
             digesting_ = false;
             copy_file_safely(at.source / name, at.target / name, &copy_context_);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
-        } else if (mirror_mode() && changed(at, name, found, [&] { return source_ahead.take(file); })) {
+            journal_file("new", sources_.rel_of(file), std::nullopt, new_copy_stamp(at, name, take_source));
+        } else if (mirror_mode() && changed(at, name, found, take_source)) {
             checks_->refuse_unholdable_size(at.source / name);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
             fs::create_directories(archive_path.parent_path());
             digesting_ = false;
-            replace_file_safely(at.source / name, at.target / name, ensure_unique_path(archive_path), &copy_context_);
+            const fs::path archived_at = ensure_unique_path(archive_path);
+            replace_file_safely(at.source / name, at.target / name, archived_at, &copy_context_);
             ++count_update_;
             writelog("✏️ 更新：" + display_rel(file));
+            journal_file("update", sources_.rel_of(file), archived_at, source_stamp);
         } else {
             ++count_skip_;
         }
         ++done_;
         emit(event::Progress{done_, total_, display_rel(file)});
+    }
+
+    // The time and size of a copy just made, for the journal: in mirror mode the read-ahead
+    // thread has read them already; "new_only" reads nothing ahead, so one look is made.
+    template <typename TakeSource>
+    std::optional<platform::FileStamp> new_copy_stamp(const FolderPair& at, const Text& name, TakeSource& take_source) {
+        if (mirror_mode()) return take_source().found.stamp;
+        std::error_code ec;
+        return platform::look_up_path(at.source / name, ec).stamp;
     }
 
     // Creates the target's folder and tells whether the target exists. A target that is
@@ -305,6 +370,7 @@ private:
             if (archive_deleted(rel)) mirror.file_gone(rel.parent_path().native());
         }
         mirror.prune();
+        flush_journal();
         return true;
     }
 
@@ -313,13 +379,18 @@ private:
         try {
             const fs::path target = archive_deleted_ / rel;
             fs::create_directories(target.parent_path());
-            move_file(mirror_dir_ / rel, ensure_unique_path(target));
+            std::error_code ec;
+            const std::optional<platform::FileStamp> stamp = platform::look_up_path(mirror_dir_ / rel, ec).stamp;
+            const fs::path archived_at = ensure_unique_path(target);
+            move_file(mirror_dir_ / rel, archived_at);
             ++count_deleted_;
             writelog("🗑️ 删除并归档：" + display(rel));
+            journal_file("delete", rel, archived_at, stamp);
             return true;
         } catch (const std::exception& e) {
             ++count_errors_;
             writelog("⚠️ 删除归档失败：" + display(rel) + " -> " + e.what());
+            journal_file("error", rel);
             return false;
         }
     }
@@ -328,6 +399,7 @@ private:
         emit_phase("正在生成结果摘要");
         const std::string last_line = "✅ 备份完成。";
         writelog(last_line);
+        close_journal(count_errors_ == 0 ? "completed" : "completed_with_errors");
         BackupStats stats = counters();
         stats.start = start_text_;
         stats.end = format_local_time(setup_.now(), TIMESTAMP_FORMAT);
@@ -347,6 +419,9 @@ private:
     fs::path archive_changed_;
     fs::path archive_deleted_;
     SourceList sources_;
+    std::optional<RunLock> lock_;  // held from the check to the run's last event
+    std::optional<RunJournal> journal_;
+    std::vector<std::string> early_logs_;  // logged before the journal could open
     std::optional<TargetChecks> checks_;
     CopyContext copy_context_;    // the worker's copies and digests
     CopyContext reader_context_;  // the read-ahead thread's digests: stop only, no byte reports

@@ -19,6 +19,7 @@ struct RunSetup {
     RunOptions options;
     std::optional<std::filesystem::path> log_file;
     NowFunction now;
+    NowFunction journal_now;  // the journal's clock; `now` when unset
 };
 
 // Performs one backup run and reports it as events on `queue`, each tagged with `run_id`.

@@ -28,13 +28,14 @@ struct BackupWorker::State {
 
 BackupWorker::BackupWorker(std::string src_dir, std::string backup_root, RunOptions options,
                            std::shared_ptr<EventQueue> event_queue, std::optional<std::string> log_file,
-                           NowFunction now)
+                           NowFunction now, NowFunction journal_now)
     : state_(std::make_shared<State>()) {
     state_->setup.src_dir = path_from_utf8(src_dir);
     state_->setup.backup_root = path_from_utf8(backup_root);
     state_->setup.options = std::move(options);
     if (log_file) state_->setup.log_file = path_from_utf8(*log_file);
     state_->setup.now = std::move(now);
+    state_->setup.journal_now = std::move(journal_now);
     state_->queue = std::move(event_queue);
 }
 

@@ -23,7 +23,7 @@ public:
     BackupWorker(std::string src_dir, std::string backup_root, RunOptions options,
                  std::shared_ptr<EventQueue> event_queue,
                  std::optional<std::string> log_file = std::nullopt,
-                 NowFunction now = std::chrono::system_clock::now);
+                 NowFunction now = std::chrono::system_clock::now, NowFunction journal_now = {});
 
     void start();             // once per worker: runs `run` on a detached thread
     bool is_alive() const;    // true from start until run has returned

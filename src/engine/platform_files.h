@@ -29,6 +29,10 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
 bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst,
                                     CopyContext* context = nullptr);
 
+// Gives a folder of the engine's own the hidden attribute where the platform has one
+// (Windows); elsewhere its leading dot hides it already. Failures are ignored.
+void mark_hidden(const std::filesystem::path& path) noexcept;
+
 // Whether two path components name the same thing (exact on POSIX; a Windows
 // implementation compares without regard to letter case).
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -293,4 +293,6 @@ bool same_path_component(const std::filesystem::path& a, const std::filesystem::
     return a.native() == b.native();
 }
 
+void mark_hidden(const std::filesystem::path&) noexcept {}
+
 }  // namespace tamsel::platform

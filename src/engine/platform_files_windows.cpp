@@ -244,6 +244,12 @@ bool copy_to_new_file_unnamed_first(const std::filesystem::path&, const std::fil
     return false;
 }
 
+void mark_hidden(const std::filesystem::path& path) noexcept {
+    const std::wstring wide = extended_length_path(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b) {
     const std::wstring left = with_backslashes(a.native());
     const std::wstring right = with_backslashes(b.native());

@@ -17,6 +17,8 @@ struct RunOptions {
     ChangeTest change_test = ChangeTest::Mtime;
     std::string mode_text = "mirror";
     std::string compare_text = "mtime";
+    // Why the run starts (manual, daily_time, interval, tray_now, autostart, cli, …), for the journal.
+    std::string trigger = "manual";
     // What the backup root's file system holds; found by a probe at the run's start when unset.
     std::optional<TargetTraits> traits;
 };

@@ -10,6 +10,7 @@
 
 #include <thread>
 
+#include "engine/journal_format.h"
 #include "engine/safe_copy.h"
 #include "worker_fixture.h"
 
@@ -227,6 +228,7 @@ TEST_P(StopDuringCopy, EndsTheCopyWithinABlockAndLeavesNothingOfIt) {
                   : std::map<std::string, std::string>{};
     EXPECT_EQ(read_tree(dst_ / "mirror"), mirror_after);
     EXPECT_EQ(read_tree(dst_ / "archive"), (std::map<std::string, std::string>{}));
+    EXPECT_EQ(std::get<journal::RunEnd>(journal::read_journal(dst_).back().body).result, "stopped");
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndReplaced, StopDuringCopy, ::testing::Bool(),

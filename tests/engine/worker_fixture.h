@@ -51,7 +51,9 @@ protected:
     std::filesystem::path dst_ = tmp_ / "dst";
     std::shared_ptr<EventQueue> queue_ = std::make_shared<EventQueue>();
     int clock_readings_ = 0;
-    std::optional<TargetTraits> traits_;  // what the runs take the backup root to hold; probed when unset
+    std::optional<TargetTraits> traits_;
+    // The journal's clock stands still unless a test moves it, so the run's own clock readings stay as counted.
+    std::chrono::system_clock::time_point journal_time_ = start_time();  // what the runs take the backup root to hold; probed when unset
 };
 
 }  // namespace tamsel::testing
