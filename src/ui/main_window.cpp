@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <map>
 
 #include "app/app.h"
 #include "ui/equal_extra_row.h"
@@ -80,9 +83,21 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
            QMessageBox::Yes;
 }
 
-std::string MainWindow::choose_folder(const std::string& title) {
-    const QString folder = QFileDialog::getExistingDirectory(this, qt_text(title));
+std::string MainWindow::choose_folder(const std::string& title, const std::string& start_folder) {
+    const QString folder = QFileDialog::getExistingDirectory(this, qt_text(title), qt_text(start_folder));
     return folder.isEmpty() ? std::string() : QDir::toNativeSeparators(folder).toStdString();
+}
+
+void MainWindow::focus_field(FieldId field) {
+    static const std::map<FieldId, const char*> entries = {
+        {FieldId::Time1, "time_entry_0"},   {FieldId::Time2, "time_entry_1"}, {FieldId::Time3, "time_entry_2"},
+        {FieldId::Interval, "interval_entry"}, {FieldId::Delay, "delay_entry"},
+        {FieldId::CheckInterval, "check_interval_entry"},
+    };
+    auto* entry = findChild<QLineEdit*>(entries.at(field));
+    if (entry == nullptr) return;
+    entry->setFocus(Qt::OtherFocusReason);
+    entry->selectAll();
 }
 
 void MainWindow::withdraw() {

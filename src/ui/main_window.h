@@ -20,7 +20,8 @@ public:
     bool build_optional_dnd(App& app) override;
     void show_warning(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
-    std::string choose_folder(const std::string& title) override;
+    std::string choose_folder(const std::string& title, const std::string& start_folder) override;
+    void focus_field(FieldId field) override;
     void withdraw() override;
     void minimise() override;
     void show_normal() override;
