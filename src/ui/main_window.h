@@ -7,6 +7,8 @@
 #include "app/ports.h"
 #include "ui/window_groups.h"
 
+class QScrollArea;
+
 namespace tamsel {
 
 // The main window: the app's Shell. It holds no logic; closing asks the app what to do.
@@ -37,6 +39,7 @@ protected:
 
 private:
     App* app_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     std::vector<PathTarget> path_targets_;
     bool placed_by_app_ = false;
     bool destroyed_ = false;
