@@ -36,11 +36,11 @@ TEST_P(Summary, TextAndExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Summary,
-    ::testing::Values(SummaryCase{{counts(2, 1, 0, 5, 0), true}, "备份完成｜新建 2｜更新 1｜删除 0｜跳过 5", 0},
-                      SummaryCase{{counts(2, 1, 4, 5, 3), true}, "备份完成，但有 3 个错误｜新建 2｜更新 1｜删除 4｜跳过 5", 1},
-                      SummaryCase{{counts(0, 0, 0, 0, 0), false}, "备份完成｜新建 0｜更新 0｜删除 0｜跳过 0", 2},
-                      SummaryCase{{std::nullopt, true}, "任务结束，但本次没有可汇总结果", 0},
-                      SummaryCase{{std::nullopt, false}, "任务未完成，请查看日志", 2},
+    ::testing::Values(SummaryCase{{counts(2, 1, 0, 5, 0), true, "✅ 备份完成。"}, "备份完成｜新建 2｜更新 1｜删除 0｜跳过 5", 0},
+                      SummaryCase{{counts(2, 1, 4, 5, 3), true, "✅ 备份完成。"}, "备份完成，但有 3 个错误｜新建 2｜更新 1｜删除 4｜跳过 5", 1},
+                      SummaryCase{{counts(0, 0, 0, 0, 0), false, ""}, "备份完成｜新建 0｜更新 0｜删除 0｜跳过 0", 2},
+                      SummaryCase{{std::nullopt, true, ""}, "任务结束，但本次没有可汇总结果", 0},
+                      SummaryCase{{std::nullopt, false, ""}, "任务未完成，请查看日志", 2},
                       SummaryCase{{std::nullopt, false, "⛔ 用户中断。"}, "⛔ 用户中断。", 2},
                       SummaryCase{{std::nullopt, true, "ℹ️ 源目录为空，无需备份。"}, "任务结束，但本次没有可汇总结果", 0},
                       SummaryCase{{counts(1, 0, 0, 0, 0), false, "❌ 未处理异常：OSError: 磁盘已满"},
@@ -53,10 +53,10 @@ TEST(SummaryJson, HoldsTheFinishedFlagAndAllTenFieldsInOrder) {
     stats.end = "2024-03-05 10:00:09";
     stats.mode = "mirror";
     stats.compare_mode = "hash";
-    EXPECT_EQ(summary_json({stats, true}),
+    EXPECT_EQ(summary_json({stats, true, "✅ 备份完成。"}),
               R"({"ok":true,"stats":{"total":11,"new":2,"update":1,"skip":5,"deleted":4,"errors":3,)"
               R"("start":"2024-03-05 10:00:00","end":"2024-03-05 10:00:09","mode":"mirror","compare_mode":"hash"}})");
-    EXPECT_EQ(summary_json({std::nullopt, false}), R"({"ok":false,"stats":null,"end_line":""})");
+    EXPECT_EQ(summary_json({std::nullopt, false, ""}), R"({"ok":false,"stats":null,"end_line":""})");
 }
 
 TEST(SummaryJson, AnIncompleteRunCarriesItsEndLine) {
