@@ -52,24 +52,34 @@ TEST(FileBytesText, CopyAndDigestLinesWithSpeedAndTimeLeft) {
     for (const auto& row : rows) EXPECT_EQ(file_bytes_text(row.bytes), row.text) << row.name;
 }
 
+#ifdef _WIN32
+const std::string ROOT = "C:\\";
+const std::string SEP = "\\";
+#else
+const std::string ROOT = "/";
+const std::string SEP = "/";
+#endif
+
 TEST(NearestExistingFolder, TheFolderItselfOrItsNearestExistingParent) {
-    const std::set<std::string> folders = {"/", "/data", "/data/照片"};
+    const std::string data = ROOT + "data";
+    const std::string photos = data + SEP + "照片";
+    const std::set<std::string> folders = {ROOT, data, photos};
     const auto is_folder = [&folders](const std::string& text) { return folders.count(text) != 0; };
     const struct {
-        const char* text;
-        const char* start;
+        std::string text;
+        std::string start;
     } rows[] = {
-        {"/data/照片", "/data/照片"},
-        {"  /data/照片  ", "/data/照片"},
-        {"/data/照片/2024/一月", "/data/照片"},
-        {"/data/gone", "/data"},
-        {"/elsewhere/x", "/"},
+        {photos, photos},
+        {"  " + photos + "  ", photos},
+        {photos + SEP + "2024" + SEP + "一月", photos},
+        {data + SEP + "gone", data},
+        {ROOT + "elsewhere" + SEP + "x", ROOT},
         {"", ""},
         {"   ", ""},
-        {"relative/folder", ""},
+        {"relative" + SEP + "folder", ""},
     };
     for (const auto& row : rows) EXPECT_EQ(nearest_existing_folder(row.text, is_folder), row.start) << row.text;
-    EXPECT_EQ(nearest_existing_folder("/a/b", [](const std::string&) { return false; }), "");
+    EXPECT_EQ(nearest_existing_folder(photos, [](const std::string&) { return false; }), "");
 }
 
 TEST(EndBalloonText, OneBalloonHoldsTheCountsOrWhatEndedTheRun) {
