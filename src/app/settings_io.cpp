@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/local_time.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_document.h"
 
@@ -42,18 +43,43 @@ void App::_load_config() {
     }
 }
 
-// Saving never reports anything and never stops the caller; a rejected field writes nothing.
-void App::_save_config(bool /*show_log: the message log keeps nothing*/) {
+// Only "保存设置" (show_log) answers: a saved note, or a dialog for a refused field, a failed write
+// or a failed login-start change. The other callers' saves stay silent, and no save stops its caller.
+// The file is written before the login start is changed, so a login-start failure loses no setting.
+void App::_save_config(bool show_log) {
+    save_note_var.set("");
+    SettingsForm normalised;
     try {
-        const SettingsForm normalised = normalise_for_save(settings_form());
-        interval_var.set(normalised.plan.interval_text);
-        delay_var.set(normalised.plan.delay_text);
-        check_interval_var.set(normalised.check_interval);
-        if (login_start_.available()) login_start_.set(autostart_var.get());
-        write_file_atomically(config_path_, render_settings_document(normalised));
-        _refresh_plan_summary();
-    } catch (...) {
+        normalised = normalise_for_save(settings_form());
+    } catch (const InvalidField& refusal) {
+        if (show_log) {
+            shell_.show_warning("提示", refusal.what());
+            shell_.focus_field(refusal.field);
+        }
+        return;
     }
+    interval_var.set(normalised.plan.interval_text);
+    delay_var.set(normalised.plan.delay_text);
+    check_interval_var.set(normalised.check_interval);
+    bool written = false;
+    try {
+        write_file_atomically(config_path_, render_settings_document(normalised));
+        written = true;
+    } catch (const std::exception& error) {
+        answer_save_failure(std::string("设置保存失败：") + error.what(), show_log);
+    }
+    try {
+        if (login_start_.available()) login_start_.set(autostart_var.get());
+    } catch (const std::exception& error) {
+        answer_save_failure(std::string("开机自启设置失败：") + error.what(), show_log);
+    }
+    if (!written) return;
+    if (show_log) save_note_var.set("设置已保存（" + format_local_time(clock_.now(), "%H:%M:%S") + "）");
+    _refresh_plan_summary();
+}
+
+void App::answer_save_failure(const std::string& message, bool show_log) {
+    if (show_log) shell_.show_warning("提示", message);
 }
 
 SettingsForm App::settings_form() const {

@@ -5,6 +5,8 @@
 namespace tamsel::cli {
 
 std::string summary_text(const RunOutcome& outcome) {
+    // What ended an incomplete run says more than the counts gathered before it.
+    if (!outcome.finished && !outcome.end_line.empty()) return outcome.end_line;
     if (!outcome.stats) return outcome.finished ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志";
     const BackupStats& s = *outcome.stats;
     const std::string head =
@@ -24,6 +26,7 @@ std::string summary_json(const RunOutcome& outcome) {
                              {"start", s.start},   {"end", s.end},      {"mode", s.mode},
                              {"compare_mode", s.compare_mode}};
     }
+    if (!outcome.finished) document["end_line"] = outcome.end_line;
     // Replace rather than fail on a file name that is not valid UTF-8.
     return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
