@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -176,7 +177,7 @@ private:
     void choose_folder_for(Field<std::string>& field, const std::string& title);
     void _schedule_plan_refresh();
     void end_file_bytes();
-    void answer_save_failure(const std::string& message, bool show_log);
+    bool save_step(bool show_log, const std::string& failure_head, const std::function<void()>& step);
     PlanForm plan_form() const;
     SettingsForm settings_form() const;
     void apply_settings_form(const SettingsForm& form);

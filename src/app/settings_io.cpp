@@ -61,25 +61,25 @@ void App::_save_config(bool show_log) {
     interval_var.set(normalised.plan.interval_text);
     delay_var.set(normalised.plan.delay_text);
     check_interval_var.set(normalised.check_interval);
-    bool written = false;
-    try {
-        write_file_atomically(config_path_, render_settings_document(normalised));
-        written = true;
-    } catch (const std::exception& error) {
-        answer_save_failure(std::string("设置保存失败：") + error.what(), show_log);
-    }
-    try {
+    const bool written = save_step(show_log, "设置保存失败：",
+                                   [&] { write_file_atomically(config_path_, render_settings_document(normalised)); });
+    save_step(show_log, "开机自启设置失败：", [this] {
         if (login_start_.available()) login_start_.set(autostart_var.get());
-    } catch (const std::exception& error) {
-        answer_save_failure(std::string("开机自启设置失败：") + error.what(), show_log);
-    }
+    });
     if (!written) return;
     if (show_log) save_note_var.set("设置已保存（" + format_local_time(clock_.now(), "%H:%M:%S") + "）");
     _refresh_plan_summary();
 }
 
-void App::answer_save_failure(const std::string& message, bool show_log) {
-    if (show_log) shell_.show_warning("提示", message);
+// One step of a save; its failure is told only when the save answers, under `failure_head`.
+bool App::save_step(bool show_log, const std::string& failure_head, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        if (show_log) shell_.show_warning("提示", failure_head + error.what());
+        return false;
+    }
 }
 
 SettingsForm App::settings_form() const {

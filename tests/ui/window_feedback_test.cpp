@@ -67,6 +67,10 @@ protected:
         ADD_FAILURE() << "no group " << title;
         return nullptr;
     }
+    // A layout request posts further ones; a few rounds let every size settle.
+    void settle() {
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    }
     // A widget's place in the window's own coordinates.
     QRect place(const QWidget* widget) { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); }
 };
@@ -74,7 +78,7 @@ protected:
 TEST_F(WindowFeedbackTest, StatusLinesKeepTheirHeightsAndShowLongTextsWholeAsTooltips) {
     window.resize(980, 880);
     window.show();
-    QApplication::processEvents();
+    settle();
     const struct {
         const char* name;
         Field<std::string>& field;
@@ -95,19 +99,19 @@ TEST_F(WindowFeedbackTest, StatusLinesKeepTheirHeightsAndShowLongTextsWholeAsToo
         EXPECT_GE(height, row.lines * label->fontMetrics().lineSpacing());
         EXPECT_LT(height, (row.lines + 1) * label->fontMetrics().lineSpacing());
         row.field.set(long_text);
-        QApplication::processEvents();
+        settle();
         EXPECT_EQ(label->height(), height);
         EXPECT_EQ(label->full_text().toStdString(), long_text);
         EXPECT_EQ(label->toolTip().toStdString(), long_text);
         EXPECT_EQ(label->text().count('\n') + 1, row.lines);
         EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
         row.field.set("无");
-        QApplication::processEvents();
+        settle();
         EXPECT_EQ(label->text(), QString::fromUtf8("无"));
         EXPECT_TRUE(label->toolTip().isEmpty());
         row.field.set(long_text);
     }
-    QApplication::processEvents();
+    settle();
     EXPECT_EQ(place(widget<QPushButton>("btn_start")), buttons_before);
     EXPECT_EQ(place(group("自动备份计划")), plan_before);
 }
@@ -115,7 +119,7 @@ TEST_F(WindowFeedbackTest, StatusLinesKeepTheirHeightsAndShowLongTextsWholeAsToo
 TEST_F(WindowFeedbackTest, AtTheMinimumSizeTheGroupsScrollInsteadOfOverlapping) {
     window.resize(840, 620);
     window.show();
-    QApplication::processEvents();
+    settle();
     auto* scroll = widget<QScrollArea>("groups_scroll");
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
     const char* titles[] = {"备份对象", "备份规则", "自动备份计划", "执行与状态"};
@@ -139,7 +143,7 @@ TEST_F(WindowFeedbackTest, AtTheMinimumSizeTheGroupsScrollInsteadOfOverlapping) 
 TEST_F(WindowFeedbackTest, SaveButtonNotesTheSaveOrFocusesTheRefusedField) {
     window.show();
     window.activateWindow();
-    QApplication::processEvents();
+    settle();
     auto* save = widget<QPushButton>("btn_save");
     save->click();
     EXPECT_TRUE(widget<QLabel>("save_note")->text().startsWith(QString::fromUtf8("设置已保存（")));
