@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -41,9 +42,19 @@ Json body_json(const Body& body) {
         body);
 }
 
-// Throws nlohmann's type_error when a member is missing or of another kind; the caller
-// takes that as a damaged line.
-std::int64_t number(const Json& json, const char* key) { return json.at(key).get<std::int64_t>(); }
+// A member that is missing or of another kind makes nlohmann throw its type_error; a
+// fraction or a number past the 64-bit range (whose conversion would be undefined) throws
+// NotAWholeNumber. The caller takes either as a damaged line.
+struct NotAWholeNumber {};
+
+std::int64_t number(const Json& json, const char* key) {
+    const Json& value = json.at(key);
+    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)) {
+        throw NotAWholeNumber{};
+    }
+    return value.get<std::int64_t>();
+}
+
 std::string text(const Json& json, const char* key) { return json.at(key).get<std::string>(); }
 
 std::optional<Body> parse_body(const Json& json, const std::string& type) {
@@ -89,38 +100,52 @@ std::optional<Record> parse_record(std::string_view line) {
         return Record{number(json, "t"), text(json, "local"), text(json, "run"), std::move(*body)};
     } catch (const Json::exception&) {
         return std::nullopt;
+    } catch (const NotAWholeNumber&) {
+        return std::nullopt;
     }
 }
 
 std::string journal_file_name(std::string_view local) { return std::string(local.substr(0, 7)) + ".jsonl"; }
 
-namespace {
-
-// Lines of a journal file; a line longer than the cap is read past, not kept.
-void read_file_records(const fs::path& file, std::vector<Record>& records) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    char c = 0;
-    bool too_long = false;
-    const auto take = [&] {
-        if (!too_long) {
-            if (std::optional<Record> record = parse_record(line)) records.push_back(std::move(*record));
-        }
-        line.clear();
-        too_long = false;
-    };
-    while (in.get(c)) {
-        if (c == '\n') {
-            take();
-        } else if (!too_long) {
-            line.push_back(c);
-            if (line.size() > LONGEST_LINE) {
-                too_long = true;
-                line.clear();
+void LineSplitter::feed(std::string_view piece) {
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        const std::string_view part = piece.substr(0, end);
+        if (!too_long_) {
+            if (line_.size() + part.size() > LONGEST_LINE) {
+                too_long_ = true;
+                line_.clear();
+            } else {
+                line_.append(part);
             }
         }
+        if (end == std::string_view::npos) return;
+        end_line();
+        piece.remove_prefix(end + 1);
     }
-    take();
+}
+
+void LineSplitter::finish() { end_line(); }
+
+void LineSplitter::end_line() {
+    if (!too_long_) on_line_(line_);
+    line_.clear();
+    too_long_ = false;
+}
+
+namespace {
+
+void read_file_records(const fs::path& file, const std::function<void(Record&&)>& visit) {
+    std::ifstream in(file, std::ios::binary);
+    LineSplitter lines([&](std::string_view line) {
+        if (std::optional<Record> record = parse_record(line)) visit(std::move(*record));
+    });
+    // Read in blocks: a character at a time costs a stream call per byte of a long journal.
+    std::string block(std::size_t{1} << 16, '\0');
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        lines.feed(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    }
+    lines.finish();
 }
 
 // "YYYY-MM.jsonl"
@@ -132,7 +157,7 @@ bool is_month_file_name(const std::string& name) {
 
 }  // namespace
 
-std::vector<Record> read_journal(const fs::path& backup_root) {
+void for_each_record(const fs::path& backup_root, const std::function<void(Record&&)>& visit) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(backup_root / FOLDER, ec), end; !ec && it != end; it.increment(ec)) {
@@ -141,8 +166,12 @@ std::vector<Record> read_journal(const fs::path& backup_root) {
         }
     }
     std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) read_file_records(file, visit);
+}
+
+std::vector<Record> read_journal(const fs::path& backup_root) {
     std::vector<Record> records;
-    for (const fs::path& file : files) read_file_records(file, records);
+    for_each_record(backup_root, [&](Record&& record) { records.push_back(std::move(record)); });
     return records;
 }
 
