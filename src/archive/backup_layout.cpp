@@ -27,6 +27,18 @@ std::string location_of(Area area, std::string_view day, std::string_view rel) {
     return location;
 }
 
+std::optional<ArchivedPlace> archived_place(std::string_view location) {
+    for (const Area area : {Area::changed, Area::deleted}) {
+        const std::string_view folder = area_folder(area);
+        if (!location.starts_with(folder) || location.substr(folder.size()).size() < 13) continue;
+        const std::string_view rest = location.substr(folder.size());
+        const std::string_view day = rest.substr(1, 10);
+        if (rest[0] != '/' || rest[11] != '/' || !is_day_name(day)) return std::nullopt;
+        return ArchivedPlace{area, day, rest.substr(12)};
+    }
+    return std::nullopt;
+}
+
 bool is_day_name(std::string_view name) {
     if (name.size() != 10 || name[4] != '-' || name[7] != '-') return false;
     for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ inline bool is_archived(Area area) { return area == Area::changed || area == Are
 // Where a copy lies under the backup root, "/"-separated: "mirror/a/b.txt" (`day` unused),
 // "archive/changed/2024-05-01/a/b_1.txt".
 std::string location_of(Area area, std::string_view day, std::string_view rel);
+
+// The parts of an archive location ("archive/changed/2024-05-01/a/b_1.txt"); nothing for any
+// other text.
+struct ArchivedPlace {
+    Area area;
+    std::string_view day;
+    std::string_view rel;
+};
+std::optional<ArchivedPlace> archived_place(std::string_view location);
 
 // "YYYY-MM-DD" with digits where they belong: the name of a run date's archive folder.
 bool is_day_name(std::string_view name);

@@ -39,18 +39,21 @@ std::optional<std::uint64_t> number_as_copy_of(std::string_view rel, std::string
     return std::nullopt;
 }
 
-}  // namespace
+// New-only copies first, then the archived ones, then the mirror copy.
+int timeline_rank(Area area) { return area == Area::new_only ? 0 : area == Area::mirror ? 2 : 1; }
 
-struct VersionIndexBuilder::Placed {
-    std::string path;
-    Version version;
-    std::string day;
-    std::uint64_t number = 0;
-};
+}  // namespace
 
 void VersionIndexBuilder::add_copy(Area area, std::string_view day, std::string_view rel, std::int64_t size,
                                    std::int64_t mtime) {
-    copies_.push_back(Copy{area, std::string(is_archived(area) ? day : std::string_view()), std::string(rel), size, mtime});
+    Copy copy;
+    copy.area = area;
+    copy.day = is_archived(area) ? day : std::string_view();
+    copy.rel = rel;
+    copy.size = size;
+    copy.mtime = mtime;
+    copies_.push_back(std::move(copy));
+    sorted_for_lookup_ = false;
 }
 
 void VersionIndexBuilder::add_record(const journal::Record& record) {
@@ -69,32 +72,57 @@ void VersionIndexBuilder::add_file_change(const journal::Record& record, const j
         (new_only ? new_only_entries_ : mirror_entries_)[change.path] = record.t_ms;
         return;
     }
-    if (change.op != "update" && change.op != "delete") return;
-    std::optional<std::int64_t> entered;
-    if (const auto current = mirror_entries_.find(change.path); current != mirror_entries_.end()) {
-        entered = current->second;
-    }
     const bool replaced = change.op == "update";
-    if (change.archive) exits_[*change.archive] = RecordedExit{change.path, replaced, entered, record.t_ms};
+    if (!replaced && change.op != "delete") return;
+    const auto current = mirror_entries_.find(change.path);
+    const std::optional<ArchivedPlace> place = change.archive ? archived_place(*change.archive) : std::nullopt;
+    Copy* copy = place ? find_copy(place->area, place->day, place->rel) : nullptr;
+    const std::optional<std::uint64_t> number = copy ? number_as_copy_of(copy->rel, change.path) : std::nullopt;
+    // A record only describes a copy that fits it: the right archive, the same folder, its name.
+    if (number && replaced == (copy->area == Area::changed)) {
+        copy->recorded = true;
+        copy->number = *number;
+        copy->path = *number == 0 ? std::string() : change.path;
+        copy->entered = current != mirror_entries_.end() ? std::optional(current->second) : std::nullopt;
+        copy->left = record.t_ms;
+    }
     if (replaced) {
         mirror_entries_[change.path] = record.t_ms;
-    } else {
-        mirror_entries_.erase(change.path);
+    } else if (current != mirror_entries_.end()) {
+        mirror_entries_.erase(current);
     }
 }
 
 namespace {
 
-auto copy_key(Area area, std::string_view day, std::string_view rel) { return std::tuple(area, day, rel); }
+auto lookup_key(Area area, std::string_view day, std::string_view rel) { return std::tuple(area, day, rel); }
 
 }  // namespace
 
-bool VersionIndexBuilder::holds_archived(Area area, std::string_view day, std::string_view rel) const {
-    const auto key = copy_key(area, day, rel);
-    const auto found = std::lower_bound(copies_.begin(), copies_.end(), key, [](const Copy& copy, const auto& wanted) {
-        return copy_key(copy.area, copy.day, copy.rel) < wanted;
+void VersionIndexBuilder::sort_for_lookup() {
+    if (sorted_for_lookup_) return;
+    std::sort(copies_.begin(), copies_.end(), [](const Copy& a, const Copy& b) {
+        return lookup_key(a.area, a.day, a.rel) < lookup_key(b.area, b.day, b.rel);
     });
-    return found != copies_.end() && copy_key(found->area, found->day, found->rel) == key;
+    sorted_for_lookup_ = true;
+}
+
+VersionIndexBuilder::Copy* VersionIndexBuilder::find_copy(Area area, std::string_view day, std::string_view rel) {
+    sort_for_lookup();
+    const auto key = lookup_key(area, day, rel);
+    const auto found = std::lower_bound(copies_.begin(), copies_.end(), key, [](const Copy& copy, const auto& wanted) {
+        return lookup_key(copy.area, copy.day, copy.rel) < wanted;
+    });
+    return found != copies_.end() && lookup_key(found->area, found->day, found->rel) == key ? &*found : nullptr;
+}
+
+void VersionIndexBuilder::name_by_numbering(Copy& copy) {
+    const std::optional<NumberedName> numbered = base_of_numbered_name(name_of(copy.rel));
+    if (!numbered) return;
+    std::string base = join(parent_of(copy.rel), numbered->base);
+    if (find_copy(copy.area, copy.day, base) == nullptr) return;
+    copy.path = std::move(base);
+    copy.number = numbered->number;
 }
 
 std::int64_t VersionIndexBuilder::day_start(std::string_view day, int days_later) {
@@ -104,96 +132,97 @@ std::int64_t VersionIndexBuilder::day_start(std::string_view day, int days_later
     return day_starts_.emplace(key, local_day_start_ms(day, days_later)).first->second;
 }
 
-Version VersionIndexBuilder::version_of(const Copy& copy) {
+namespace {
+
+Version version_of(const std::string& location, Area area, std::int64_t size, std::int64_t mtime) {
     Version version;
-    version.location = location_of(copy.area, copy.day, copy.rel);
-    version.area = copy.area;
-    version.size = copy.size;
-    version.mtime = copy.mtime;
+    version.location = location;
+    version.area = area;
+    version.size = size;
+    version.mtime = mtime;
     return version;
 }
 
-VersionIndexBuilder::Placed VersionIndexBuilder::place_archived(const Copy& copy) {
-    Placed placed{{}, version_of(copy), copy.day};
-    if (const auto found = exits_.find(placed.version.location); found != exits_.end()) {
-        const RecordedExit& exit = found->second;
-        const std::optional<std::uint64_t> number = number_as_copy_of(copy.rel, exit.path);
-        if (number && exit.replaced == (copy.area == Area::changed)) {
-            placed.path = exit.path;
-            placed.number = *number;
-            placed.version.until = Moment{exit.left, false};
-            if (exit.entered) placed.version.from = Moment{*exit.entered, false};
-            placed.version.entry_recorded = exit.entered.has_value();
-            return placed;
-        }
+}  // namespace
+
+Version VersionIndexBuilder::archived_version(const Copy& copy) {
+    Version version = version_of(location_of(copy.area, copy.day, copy.rel), copy.area, copy.size, copy.mtime);
+    if (!copy.recorded) {
+        version.until = Moment{day_start(copy.day), true};
+        return version;
     }
-    placed.version.until = Moment{day_start(copy.day), true};
-    const std::optional<NumberedName> numbered = base_of_numbered_name(name_of(copy.rel));
-    std::string base = numbered ? join(parent_of(copy.rel), numbered->base) : std::string();
-    if (numbered && holds_archived(copy.area, copy.day, base)) {
-        placed.path = std::move(base);
-        placed.number = numbered->number;
-    } else {
-        placed.path = copy.rel;
-    }
-    return placed;
+    version.until = Moment{copy.left, false};
+    if (copy.entered) version.from = Moment{*copy.entered, false};
+    version.entry_recorded = copy.entered.has_value();
+    return version;
 }
 
-VersionIndexBuilder::Placed VersionIndexBuilder::place_current(const Copy& copy) const {
-    Placed placed{copy.rel, version_of(copy), {}};
+Version VersionIndexBuilder::current_version(const Copy& copy) const {
+    Version version = version_of(location_of(copy.area, {}, copy.rel), copy.area, copy.size, copy.mtime);
     const auto& entries = copy.area == Area::mirror ? mirror_entries_ : new_only_entries_;
     if (const auto entry = entries.find(copy.rel); entry != entries.end()) {
-        placed.version.from = Moment{entry->second, false};
-        placed.version.entry_recorded = true;
+        version.from = Moment{entry->second, false};
+        version.entry_recorded = true;
     }
-    return placed;
+    return version;
 }
 
 namespace {
 
 // Of two copies archived on one day, one replaced and one deleted, whether the replaced one left
 // first: by their recorded times, else by their modification times (a later copy was written later).
-bool replaced_left_first(const Version& replaced, const Version& deleted) {
-    if (!replaced.until->day_only && !deleted.until->day_only) return replaced.until->t_ms <= deleted.until->t_ms;
+bool replaced_left_first(const auto& replaced, const auto& deleted) {
+    if (replaced.recorded && deleted.recorded) return replaced.left <= deleted.left;
     return replaced.mtime <= deleted.mtime;
+}
+
+// The archived copies of one file in the order they left the mirror. They come sorted by day,
+// then replaced before deleted, each by number; on one day the two chains meet by the time
+// each copy left.
+template <typename Copies>
+void merge_days(Copies begin, Copies end, std::vector<decltype(&*begin)>& ordered) {
+    for (Copies day_begin = begin; day_begin != end;) {
+        const Copies day_end = std::find_if(day_begin, end, [&](const auto& c) { return c.day != day_begin->day; });
+        const Copies deleted = std::find_if(day_begin, day_end, [](const auto& c) { return c.area == Area::deleted; });
+        Copies replaced_it = day_begin;
+        Copies deleted_it = deleted;
+        while (replaced_it != deleted || deleted_it != day_end) {
+            const bool take_replaced =
+                deleted_it == day_end || (replaced_it != deleted && replaced_left_first(*replaced_it, *deleted_it));
+            ordered.push_back(&*(take_replaced ? replaced_it++ : deleted_it++));
+        }
+        day_begin = day_end;
+    }
 }
 
 }  // namespace
 
-void VersionIndexBuilder::order_archived(std::vector<Placed>& archived) {
-    std::sort(archived.begin(), archived.end(), [](const Placed& a, const Placed& b) {
-        return std::tuple(std::string_view(a.day), a.version.area, a.number) <
-               std::tuple(std::string_view(b.day), b.version.area, b.number);
-    });
-    std::vector<Placed> ordered;
-    ordered.reserve(archived.size());
-    for (auto day_begin = archived.begin(); day_begin != archived.end();) {
-        const auto day_end = std::find_if(day_begin, archived.end(), [&](const Placed& p) { return p.day != day_begin->day; });
-        const auto deleted = std::find_if(day_begin, day_end, [](const Placed& p) { return p.version.area == Area::deleted; });
-        // Each chain is in its own order already; they meet by the time each copy left.
-        auto replaced_it = day_begin;
-        auto deleted_it = deleted;
-        while (replaced_it != deleted || deleted_it != day_end) {
-            const bool take_replaced =
-                deleted_it == day_end || (replaced_it != deleted && replaced_left_first(replaced_it->version, deleted_it->version));
-            ordered.push_back(std::move(take_replaced ? *replaced_it++ : *deleted_it++));
-        }
-        day_begin = day_end;
-    }
-    archived = std::move(ordered);
+std::vector<Version> VersionIndexBuilder::versions_of(Copies begin, Copies end) {
+    std::vector<Version> versions;
+    if (begin->area == Area::new_only) versions.push_back(current_version(*begin++));
+    const Copies mirror = std::find_if(begin, end, [](const Copy& c) { return c.area == Area::mirror; });
+    std::vector<const Copy*> ordered;
+    merge_days(begin, mirror, ordered);
+    if (mirror != end) ordered.push_back(&*mirror);
+    std::vector<Version> timeline;
+    timeline.reserve(ordered.size());
+    for (const Copy* copy : ordered) timeline.push_back(is_archived(copy->area) ? archived_version(*copy) : current_version(*copy));
+    settle_times(timeline, ordered);
+    versions.insert(versions.end(), std::make_move_iterator(timeline.begin()), std::make_move_iterator(timeline.end()));
+    return versions;
 }
 
-void VersionIndexBuilder::settle_times(std::vector<Placed>& timeline) {
+void VersionIndexBuilder::settle_times(std::vector<Version>& timeline, const std::vector<const Copy*>& copies) {
     for (std::size_t i = 0; i < timeline.size(); ++i) {
-        Version& version = timeline[i].version;
+        Version& version = timeline[i];
         const bool has_next = i + 1 < timeline.size();
         if (has_next && version.area == Area::changed && version.until->day_only) {
             const std::int64_t start = version.until->t_ms;
-            const std::int64_t last_second = std::max(start, day_start(timeline[i].day, 1) - 1000);
-            version.until->t_ms = std::clamp(timeline[i + 1].version.mtime * 1000, start, last_second);
+            const std::int64_t last_second = std::max(start, day_start(copies[i]->day, 1) - 1000);
+            version.until->t_ms = std::clamp(timeline[i + 1].mtime * 1000, start, last_second);
         }
         if (i == 0) continue;
-        Version& previous = timeline[i - 1].version;
+        Version& previous = timeline[i - 1];
         // A recorded entry before the previous copy left is that copy's own: the record of
         // its replacement was lost (the last moments of a killed run).
         if (version.entry_recorded && previous.until && version.from->t_ms < previous.until->t_ms) {
@@ -209,37 +238,22 @@ void VersionIndexBuilder::settle_times(std::vector<Placed>& timeline) {
 }
 
 VersionIndex VersionIndexBuilder::finish() {
+    sort_for_lookup();
+    for (Copy& copy : copies_) {
+        if (is_archived(copy.area) && !copy.recorded) name_by_numbering(copy);
+    }
     std::sort(copies_.begin(), copies_.end(), [](const Copy& a, const Copy& b) {
-        return copy_key(a.area, a.day, a.rel) < copy_key(b.area, b.day, b.rel);
+        return std::tuple(std::string_view(a.file()), timeline_rank(a.area), std::string_view(a.day), a.area, a.number) <
+               std::tuple(std::string_view(b.file()), timeline_rank(b.area), std::string_view(b.day), b.area, b.number);
     });
-    struct Copies {
-        std::vector<Placed> archived;
-        std::optional<Placed> mirror;
-        std::optional<Placed> new_only;
-    };
-    std::map<std::string, Copies, std::less<>> by_path;
-    for (const Copy& copy : copies_) {
-        if (is_archived(copy.area)) {
-            Placed placed = place_archived(copy);
-            by_path[placed.path].archived.push_back(std::move(placed));
-        } else {
-            Placed placed = place_current(copy);
-            (copy.area == Area::mirror ? by_path[placed.path].mirror : by_path[placed.path].new_only) = std::move(placed);
-        }
+    VersionIndex::Files files;
+    for (auto begin = copies_.cbegin(); begin != copies_.cend();) {
+        const auto end = std::find_if(begin, copies_.cend(), [&](const Copy& c) { return c.file() != begin->file(); });
+        files.emplace_hint(files.end(), begin->file(), versions_of(begin, end));
+        begin = end;
     }
     copies_ = {};
-    VersionIndex::Files files;
-    for (auto node = by_path.begin(); node != by_path.end(); node = by_path.erase(node)) {
-        Copies& copies = node->second;
-        order_archived(copies.archived);
-        std::vector<Placed>& timeline = copies.archived;
-        if (copies.mirror) timeline.push_back(std::move(*copies.mirror));
-        settle_times(timeline);
-        std::vector<Version>& versions = files[node->first];
-        versions.reserve(timeline.size() + (copies.new_only ? 1 : 0));
-        if (copies.new_only) versions.push_back(std::move(copies.new_only->version));
-        for (Placed& placed : timeline) versions.push_back(std::move(placed.version));
-    }
+    sorted_for_lookup_ = false;
     return VersionIndex(std::move(files));
 }
 

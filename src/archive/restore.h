@@ -64,6 +64,10 @@ struct RestoreResult {
 
 // Restores each item's version at request.base / item.path. A file that fails is reported and
 // the others go on; a stop ends the restore before the next file, leaving no partial file.
+//   a folder as of a time:   items from select_as_of, base an empty folder (prepare_empty_folder), refuse;
+//   one version in place:     item {its relative path, the version}, base the source folder, set_aside;
+//   one version to a folder:  item {the file's name, the version}, base the chosen folder, set_aside;
+//   deleted files:            items from deleted_files, in place or into a chosen folder, set_aside.
 RestoreResult restore_items(const RestoreRequest& request, const std::vector<RestoreItem>& items);
 
 // The name a file standing in the way is given: "{stem} (恢复前 {stamp}){suffix}", split as the

@@ -8,6 +8,7 @@
 #include "archive/restore_target.h"
 #include "archive/root_reader.h"
 #include "backup_fixture.h"
+#include "common/path_text.h"
 #include "common/value_error.h"
 #include "engine/run_lock.h"
 #include "test_names.h"
@@ -54,8 +55,9 @@ TEST_F(Restore, AFileInTheWayIsRenamedAsideInItsFolderNeverOverwritten) {
                                         {"文档/报告 (恢复前 2024-05-03 101500).txt", "current"},
                                         {"文档/报告 (恢复前 2024-05-03 101500)_1.txt", "old"}}));
     EXPECT_EQ(first.restored + second.restored, 2u);
-    EXPECT_EQ(second.set_aside, std::vector<fs::path>{target_ / "文档/报告 (恢复前 2024-05-03 101500)_1.txt"});
-    EXPECT_EQ(fs::last_write_time(target_ / "文档/报告.txt"), fs::last_write_time(root_ / older.location));
+    EXPECT_EQ(second.set_aside, std::vector<fs::path>{target_ / path_from_utf8("文档/报告 (恢复前 2024-05-03 101500)_1.txt")});
+    EXPECT_EQ(fs::last_write_time(target_ / path_from_utf8("文档/报告.txt")),
+              fs::last_write_time(root_ / path_from_utf8(older.location)));
 }
 
 TEST_F(Restore, AFolderRestoreRefusesAFileInTheWayAndATargetThatIsNotEmpty) {
