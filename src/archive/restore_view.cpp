@@ -149,6 +149,13 @@ RestoreActions restore_actions(const VersionIndex& index, const Selection& selec
     return actions;
 }
 
+RestoreItem version_item(const VersionIndex::File& file, std::size_t version, bool in_place) {
+    const std::string& path = file.first;
+    const std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return RestoreItem{in_place ? path : std::move(name), &file.second.at(version)};
+}
+
 std::string restore_summary_text(const RestoreResult& result) {
     std::string text = "已恢复 " + std::to_string(result.restored) + " 个文件，共 " +
                        size_text(static_cast<std::int64_t>(result.bytes));

@@ -22,7 +22,8 @@
 //   3. on selecting a file, lists version_rows(versions) for index.find(path)->second;
 //   4. enables its buttons from restore_actions(index, selection) after every change of
 //      selection;
-//   5. runs a restore (restore_items, under lock_for_restore) and shows restore_summary_text.
+//   5. runs a restore (restore_items with version_item, select_as_of or deleted_files, under
+//      lock_for_restore) and shows restore_summary_text.
 namespace tamsel::archive::view {
 
 inline constexpr const char* WINDOW_TITLE = "版本与恢复";
@@ -90,6 +91,11 @@ struct RestoreActions {
 };
 
 RestoreActions restore_actions(const VersionIndex& index, const Selection& selection);
+
+// The item that restores version `version` of `file`: at its relative path, for a restore in
+// place under the source folder, or under its name alone, for a restore into a chosen folder
+// (see restore_items for the request that goes with each).
+RestoreItem version_item(const VersionIndex::File& file, std::size_t version, bool in_place);
 
 // "已恢复 N 个文件，共 {size}", then "；K 个失败" and "；已停止" as they apply.
 std::string restore_summary_text(const RestoreResult& result);

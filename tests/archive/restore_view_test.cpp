@@ -119,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"Unknown", {"nope", 0, true}, {false, false, false, false}}),
     [](const auto& info) { return info.param.name; });
 
+TEST(VersionItem, GoesToTheRelativePathInPlaceAndToTheNameElsewhere) {
+    const VersionIndex index = sample_index();
+    const VersionIndex::File& report = *index.find("docs/Report.TXT");
+    const RestoreItem in_place = version_item(report, 0, true);
+    const RestoreItem elsewhere = version_item(report, 1, false);
+    EXPECT_EQ(in_place.path, "docs/Report.TXT");
+    EXPECT_EQ(in_place.version->location, "archive/changed/2024-05-01/docs/Report.TXT");
+    EXPECT_EQ(elsewhere.path, "Report.TXT");
+    EXPECT_EQ(elsewhere.version->location, "mirror/docs/Report.TXT");
+}
+
 TEST(RestoreSummary, NamesCountSizeFailuresAndStop) {
     EXPECT_EQ(restore_summary_text({3, 2048, {{"a", "x"}}, {}, true}), "已恢复 3 个文件，共 2.0 KB；1 个失败；已停止");
     EXPECT_EQ(restore_summary_text({1, 5, {}, {}, false}), "已恢复 1 个文件，共 5 字节");
