@@ -46,6 +46,7 @@ std::vector<std::string> checked_components(std::string_view rel) {
 }
 
 fs::path make_folders_inside(const fs::path& base, const std::vector<std::string>& folders) {
+    fs::create_directories(base);
     fs::path folder = base;
     for (const std::string& name : folders) {
         folder /= path_from_utf8(name);

@@ -14,8 +14,9 @@ namespace tamsel::archive {
 // a name this system can't hold.
 std::vector<std::string> checked_components(std::string_view rel);
 
-// `base` / each of `folders`, creating the ones that are missing. Follows no link: a name
-// that is taken by anything but a real folder throws tamsel::ValueError with a finished message.
+// `base` / each of `folders`, creating `base` and the folders that are missing. Follows no
+// link below `base`: a name that is taken by anything but a real folder throws
+// tamsel::ValueError with a finished message.
 std::filesystem::path make_folders_inside(const std::filesystem::path& base, const std::vector<std::string>& folders);
 
 }  // namespace tamsel::archive

@@ -3,6 +3,7 @@
 #include "archive/archive_names.h"
 #include "archive/local_day.h"
 #include "backup_fixture.h"
+#include "common/path_text.h"
 #include "common/value_error.h"
 #include "engine/path_helpers.h"
 #include "test_names.h"
@@ -24,8 +25,8 @@ class NumberedNames : public ::testing::TestWithParam<NameCase> {};
 // The index reads back the names the engine's ensure_unique_path hands out.
 TEST_P(NumberedNames, ReadBackWhatTheEngineNamesExtraCopies) {
     TempDir folder;
-    write_file(folder / GetParam().name, "taken");
-    const std::string engine_name = ensure_unique_path(folder / GetParam().name).filename().string();
+    write_file(folder.path() / path_from_utf8(GetParam().name), "taken");
+    const std::string engine_name = utf8_from_path(ensure_unique_path(folder.path() / path_from_utf8(GetParam().name)).filename());
     EXPECT_EQ(engine_name, GetParam().first_numbered);
     EXPECT_EQ(numbered_name(GetParam().name, 1), engine_name);
     for (const std::uint64_t number : {1u, 2u, 10u}) {

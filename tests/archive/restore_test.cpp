@@ -91,7 +91,7 @@ TEST_P(CheckedComponents, PathsThatWouldLeaveTheTargetAreRefused) {
 const std::string OUTSIDE = "路径越出了所在的文件夹（含 ..、绝对路径或盘符），已拒绝：";
 
 INSTANTIATE_TEST_SUITE_P(Paths, CheckedComponents,
-                         ::testing::Values(PathCase{"a/b.txt", "accepted"}, PathCase{"..a/b..", "accepted"},
+                         ::testing::Values(PathCase{"a/b.txt", "accepted"}, PathCase{"..a/b..c", "accepted"},
                                            PathCase{"../x", OUTSIDE + "../x"}, PathCase{"a/../../x", OUTSIDE + "a/../../x"},
                                            PathCase{"/etc/passwd", OUTSIDE + "/etc/passwd"},
                                            PathCase{"\\\\server\\x", OUTSIDE + "\\\\server\\x"},

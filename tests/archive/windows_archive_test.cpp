@@ -35,9 +35,9 @@ using WindowsRestore = BackupRootTest;
 TEST_F(WindowsRestore, ANameWindowsRefusesIsReportedAndNothingIsWritten) {
     write_copies({{"mirror/ok.txt", "ok", "2024-05-01 09:00:00"}});
     const Version copy{"mirror/ok.txt", Area::mirror, 2, 0, std::nullopt, std::nullopt, false};
-    const RestoreResult result = restore_items(restore_request(), {{"a:b.txt", &copy}, {"sub/CON", &copy}, {"ok.txt", &copy}});
+    const RestoreResult result = restore_items(restore_request(), {{"sub/a:b.txt", &copy}, {"sub/CON", &copy}, {"ok.txt", &copy}});
     ASSERT_EQ(result.failures.size(), 2u);
-    EXPECT_EQ(result.failures[0].reason, "这个系统不能使用名称“a:b.txt”，未恢复：a:b.txt");
+    EXPECT_EQ(result.failures[0].reason, "这个系统不能使用名称“a:b.txt”，未恢复：sub/a:b.txt");
     EXPECT_EQ(result.failures[1].reason, "这个系统不能使用名称“CON”，未恢复：sub/CON");
     EXPECT_EQ(read_tree(target_), (std::map<std::string, std::string>{{"ok.txt", "ok"}}));
 }
