@@ -15,13 +15,6 @@ std::string with_detail(const std::string& head, const std::string& detail) {
 
 }  // namespace
 
-std::string stats_result_text(const BackupStats& stats) {
-    const std::string head =
-        stats.errors == 0 ? "备份完成" : "备份完成，但有 " + std::to_string(stats.errors) + " 个错误";
-    return head + "｜新建 " + std::to_string(stats.new_) + "｜更新 " + std::to_string(stats.update) + "｜删除 " +
-           std::to_string(stats.deleted) + "｜跳过 " + std::to_string(stats.skip);
-}
-
 std::string stats_balloon_text(const BackupStats& stats) { return "自动备份完成：" + balloon_counts(stats); }
 
 std::string combined_end_balloon_text(bool ok, const std::string& end_line, const std::optional<BackupStats>& stats) {

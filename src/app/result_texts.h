@@ -7,9 +7,6 @@
 
 namespace tamsel {
 
-// The last-result line of a run's statistics.
-std::string stats_result_text(const BackupStats& stats);
-
 // The statistics balloon, sent where a balloon does not wipe out the one before.
 std::string stats_balloon_text(const BackupStats& stats);
 

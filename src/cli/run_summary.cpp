@@ -8,11 +8,7 @@ std::string summary_text(const RunOutcome& outcome) {
     // What ended an incomplete run says more than the counts gathered before it.
     if (!outcome.finished && !outcome.end_line.empty()) return outcome.end_line;
     if (!outcome.stats) return outcome.finished ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志";
-    const BackupStats& s = *outcome.stats;
-    const std::string head =
-        s.errors == 0 ? std::string("备份完成") : "备份完成，但有 " + std::to_string(s.errors) + " 个错误";
-    return head + "｜新建 " + std::to_string(s.new_) + "｜更新 " + std::to_string(s.update) + "｜删除 " +
-           std::to_string(s.deleted) + "｜跳过 " + std::to_string(s.skip);
+    return stats_result_text(*outcome.stats);
 }
 
 std::string summary_json(const RunOutcome& outcome) {
