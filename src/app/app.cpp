@@ -3,17 +3,14 @@
 #include <optional>
 
 #include "app/file_bytes_text.h"
+#include "app/product.h"
 #include "app/result_texts.h"
 #include "common/overloaded.h"
 #include "schedule/time_texts.h"
 
-#ifndef TAMSEL_PUBLISHER_URL
-#define TAMSEL_PUBLISHER_URL "https://tamsel.example.org"
-#endif
-
 namespace tamsel {
 
-const std::string APP_TITLE = std::string("Quorrin增量文件自动备份工具") + "  " + TAMSEL_PUBLISHER_URL;
+const std::string APP_TITLE = std::string(PRODUCT_NAME) + "  " + PUBLISHER_URL;
 
 namespace {
 constexpr int POLL_INTERVAL_MS = 150;

@@ -169,6 +169,9 @@ public:
     void _on_drop_path(const std::string& raw_data, Field<std::string>& variable, const std::string& label);
     void on_drop_items(const std::vector<std::string>& items, Field<std::string>& variable, const std::string& label);
 
+    // A menu bar item was chosen.
+    void on_menu(MenuCommand command);
+
     // Whether a worker thread may still be running (exit must not wait for it).
     bool worker_alive() const;
 

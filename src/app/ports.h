@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/menu_model.h"
 #include "engine/event_queue.h"
 #include "engine/run_options.h"
 #include "settings/settings_form.h"
@@ -43,6 +44,9 @@ public:
     virtual bool build_optional_dnd(App& app) = 0;  // true when drops are supported
     virtual void show_warning(const std::string& title, const std::string& text) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
+    virtual void show_info(const std::string& title, const std::string& text) = 0;
+    // Opens (or raises) the window a menu item stands for; the main window stays usable meanwhile.
+    virtual void open_tool_window(MenuCommand command) = 0;
     // The picked folder's text, or empty when cancelled. The picker opens at `start_folder`, or at
     // its own default when that is empty.
     virtual std::string choose_folder(const std::string& title, const std::string& start_folder) = 0;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 
 #include "app/app.h"
 #include "ui/equal_extra_row.h"
+#include "ui/menu_bar.h"
 #include "ui/path_drop_filter.h"
 #include "ui/qt_text.h"
 #include "ui/window_placement.h"
@@ -85,6 +87,7 @@ void MainWindow::build_ui(App& app) {
     scroll_->setWidget(groups);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setMenuBar(build_menu_bar(this, [&app](MenuCommand command) { app.on_menu(command); }));
     outer->addWidget(scroll_);
 }
 
@@ -95,6 +98,14 @@ bool MainWindow::build_optional_dnd(App& app) {
 
 void MainWindow::show_warning(const std::string& title, const std::string& text) {
     QMessageBox::warning(this, qt_text(title), qt_text(text));
+}
+
+void MainWindow::show_info(const std::string& title, const std::string& text) {
+    QMessageBox::information(this, qt_text(title), qt_text(text));
+}
+
+void MainWindow::open_tool_window(MenuCommand command) {
+    (void)command;
 }
 
 bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {

@@ -22,6 +22,8 @@ public:
     bool build_optional_dnd(App& app) override;
     void show_warning(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
+    void show_info(const std::string& title, const std::string& text) override;
+    void open_tool_window(MenuCommand command) override;
     std::string choose_folder(const std::string& title, const std::string& start_folder) override;
     void focus_field(FieldId field) override;
     void withdraw() override;

@@ -65,6 +65,8 @@ public:
         questions.emplace_back(title, text);
         return next_answer;
     }
+    void show_info(const std::string& title, const std::string& text) override { infos.emplace_back(title, text); }
+    void open_tool_window(MenuCommand command) override { opened.push_back(command); }
     std::string choose_folder(const std::string& title, const std::string& start_folder) override {
         folder_titles.push_back(title);
         folder_starts.push_back(start_folder);
@@ -80,6 +82,8 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, std::string>> warnings;
     std::vector<std::pair<std::string, std::string>> questions;
+    std::vector<std::pair<std::string, std::string>> infos;
+    std::vector<MenuCommand> opened;
     std::vector<std::string> folder_titles;
     std::vector<std::string> folder_starts;
     std::vector<FieldId> focused;

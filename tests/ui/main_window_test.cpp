@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
+#include "app/product.h"
 #include "ui/elided_label.h"
 #include "ui/window_placement.h"
 #include "window_fixture.h"
@@ -184,6 +187,23 @@ TEST_F(MainWindowTest, ExtraWidthIsSharedEquallyAndExtraHeightStaysBelow) {
     EXPECT_NEAR(group("自动备份计划")->width() - plan_before, 100, 1);
     EXPECT_EQ(widget<QLineEdit>("src_entry")->width() - entry_before, 200);
     EXPECT_EQ(group("执行与状态")->geometry(), actions_before.adjusted(0, 0, 200, 0));
+}
+
+TEST_F(MainWindowTest, MenuBarSitsAboveTheGroupsAndItsItemsReachTheApp) {
+    auto* bar = widget<QMenuBar>("menu_bar");
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* menu : bar->actions()) titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"工具", "帮助"}));
+    QStringList tools;
+    for (QAction* item : bar->actions().front()->menu()->actions()) tools << item->text();
+    EXPECT_EQ(tools, (QStringList{"版本与恢复…", "归档清理…", "运行记录…"}));
+
+    bar->actions().front()->menu()->actions().front()->trigger();
+    EXPECT_EQ(window.opened, std::vector<MenuCommand>{MenuCommand::Restore});
+    bar->actions().back()->menu()->actions().front()->trigger();
+    EXPECT_EQ(window.infos, std::vector<std::string>{"关于|" + about_text()});
+    EXPECT_NE(about_text().find(PRODUCT_VERSION), std::string::npos);
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ public:
         return picked_folder;
     }
 
+    void show_info(const std::string& title, const std::string& text) override { infos.push_back(title + "|" + text); }
+    void open_tool_window(MenuCommand command) override { opened.push_back(command); }
+
     std::vector<std::string> warnings;
+    std::vector<std::string> infos;
+    std::vector<MenuCommand> opened;
     bool yes = true;
     std::string picked_folder;
     std::vector<std::string> picker_starts;
