@@ -7,6 +7,7 @@
 
 #include "archive/as_of.h"
 #include "archive/local_day.h"
+#include "common/local_time.h"
 #include "engine/case_fold.h"
 
 namespace tamsel::archive::view {
@@ -133,6 +134,27 @@ std::vector<VersionRow> version_rows(const std::vector<Version>& versions) {
     return rows;
 }
 
+std::vector<std::string> version_cells(const VersionRow& row) {
+    return {row.kind, row.period, row.size, row.modified, row.location};
+}
+
+std::string indexed_text(const VersionIndex& index) {
+    const auto deleted = std::count_if(index.files().begin(), index.files().end(),
+                                       [](const VersionIndex::File& file) { return is_deleted(file.second); });
+    return "共 " + std::to_string(index.files().size()) + " 个文件，其中 " + std::to_string(deleted) + " 个已删除";
+}
+
+std::string restoring_text(std::size_t done, std::size_t total) {
+    return "正在恢复 " + std::to_string(done) + "/" + std::to_string(total);
+}
+
+std::string opened_copy_text(const std::string& path) { return "已打开只读副本：" + path; }
+
+WindowButtons window_buttons(const RestoreActions& actions, bool busy) {
+    if (busy) return WindowButtons{false, {}, false, true};
+    return WindowButtons{actions.version_to_folder, actions, true, false};
+}
+
 RestoreActions restore_actions(const VersionIndex& index, const Selection& selection) {
     const std::string path = selection.path.value_or("");
     const VersionIndex::File* file = path.empty() ? nullptr : index.find(path);
@@ -162,6 +184,20 @@ std::string restore_summary_text(const RestoreResult& result) {
     if (!result.failures.empty()) text += "；" + std::to_string(result.failures.size()) + " 个失败";
     if (result.stopped) text += "；已停止";
     return text;
+}
+
+std::string failures_text(const RestoreResult& result) {
+    std::string text;
+    const std::size_t shown = std::min(result.failures.size(), MAX_FAILURE_LINES);
+    for (std::size_t i = 0; i < shown; ++i) text += (i > 0 ? "\n" : "") + result.failures[i].text();
+    if (shown < result.failures.size()) {
+        text += "\n……另有 " + std::to_string(result.failures.size() - shown) + " 个失败";
+    }
+    return text;
+}
+
+std::string set_aside_stamp(std::chrono::system_clock::time_point now) {
+    return format_local_time(now, "%Y-%m-%d %H%M%S");
 }
 
 }  // namespace tamsel::archive::view

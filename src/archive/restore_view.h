@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,26 @@ inline constexpr const char* RESTORE_VERSION_TO_TEXT = "恢复此版本到…";
 inline constexpr const char* RESTORE_VERSION_IN_PLACE_TEXT = "恢复到原位置";
 inline constexpr const char* RESTORE_FOLDER_AS_OF_TEXT = "按时间点恢复文件夹…";
 inline constexpr const char* RESTORE_DELETED_TEXT = "恢复已删除的文件…";
+inline constexpr const char* OPEN_TEXT = "打开";
+inline constexpr const char* STOP_TEXT = "停止";
+inline constexpr const char* REFRESH_TEXT = "刷新";
+inline constexpr const char* SEARCH_LABEL = "搜索：";
+inline constexpr const char* SEARCH_HINT = "文件或文件夹名称";
+inline constexpr const char* AS_OF_LABEL = "时间点：";
+inline constexpr const char* AS_OF_FORMAT = "yyyy-MM-dd HH:mm:ss";  // the picker's form, read by parse_local_time_text
+inline constexpr const char* ROOT_LABEL = "备份根目录：";
+inline constexpr const char* WHOLE_BACKUP_TEXT = "整个备份";
+inline constexpr const char* TREE_HEADER = "已备份的文件夹";
+inline constexpr const char* VERSIONS_HEADER = "所选文件的版本";
+inline constexpr const char* VERSION_COLUMNS[] = {"类型", "时段", "大小", "修改时间", "位置"};
+inline constexpr const char* NO_ROOT_TEXT = "尚未设置备份根目录：请先在主窗口中填写“备份根目录”";
+inline constexpr const char* INDEXING_TEXT = "正在读取备份…";
+inline constexpr const char* STOPPING_TEXT = "正在停止…";
+inline constexpr const char* CHOOSE_TARGET_TITLE = "选择恢复到的文件夹";
+inline constexpr const char* CHOOSE_EMPTY_TARGET_TITLE = "选择一个空文件夹或新文件夹";
+inline constexpr const char* REFUSED_TITLE = "无法恢复";
+inline constexpr const char* FAILURES_TITLE = "部分文件未恢复";
+inline constexpr const char* OPEN_FAILED_TITLE = "无法打开";
 
 // ---- The tree of backed-up folders ----
 
@@ -75,6 +96,20 @@ std::string moment_text(const Moment& moment);
 
 std::string size_text(std::int64_t bytes);
 
+// The cells of a version row, in the order of VERSION_COLUMNS.
+std::vector<std::string> version_cells(const VersionRow& row);
+
+// ---- Status line ----
+
+// "共 N 个文件，其中 K 个已删除" once the backup is read.
+std::string indexed_text(const VersionIndex& index);
+
+// "正在恢复 done/total"
+std::string restoring_text(std::size_t done, std::size_t total);
+
+// "已打开只读副本：{path}"
+std::string opened_copy_text(const std::string& path);
+
 // ---- What the restore actions may do ----
 
 struct Selection {
@@ -92,6 +127,17 @@ struct RestoreActions {
 
 RestoreActions restore_actions(const VersionIndex& index, const Selection& selection);
 
+// Which buttons the window enables. While a job runs (reading the backup, restoring, opening a
+// copy) only "停止" is, so one job runs at a time.
+struct WindowButtons {
+    bool open = false;  // a copy of the selected version
+    RestoreActions restore;
+    bool refresh = false;
+    bool stop = false;
+};
+
+WindowButtons window_buttons(const RestoreActions& actions, bool busy);
+
 // The item that restores version `version` of `file`: at its relative path, for a restore in
 // place under the source folder, or under its name alone, for a restore into a chosen folder
 // (see restore_items for the request that goes with each).
@@ -99,5 +145,13 @@ RestoreItem version_item(const VersionIndex::File& file, std::size_t version, bo
 
 // "已恢复 N 个文件，共 {size}", then "；K 个失败" and "；已停止" as they apply.
 std::string restore_summary_text(const RestoreResult& result);
+
+// The failed files, one "{path}：{reason}" a line; past the first MAX_FAILURE_LINES, a last
+// line "……另有 N 个失败".
+inline constexpr std::size_t MAX_FAILURE_LINES = 20;
+std::string failures_text(const RestoreResult& result);
+
+// "YYYY-MM-DD HHMMSS" of `now` in local time: the stamp of the files a restore sets aside.
+std::string set_aside_stamp(std::chrono::system_clock::time_point now);
 
 }  // namespace tamsel::archive::view

@@ -32,13 +32,20 @@ std::string generic_rel(const Text& native_rel) {
     return rel;
 }
 
+// Seen once per file and journal record.
+void check_stop(const std::atomic<bool>* stop) {
+    if (stop != nullptr && stop->load()) throw ValueError(INDEX_STOPPED_TEXT);
+}
+
 // Adds every file below `folder` to the builder as a copy of `area`.
-void add_copies(VersionIndexBuilder& builder, const fs::path& folder, Area area, std::string_view day) {
+void add_copies(VersionIndexBuilder& builder, const fs::path& folder, Area area, std::string_view day,
+                const std::atomic<bool>* stop) {
     if (!is_real_folder(folder)) return;
     platform::FolderLookup lookup;
     std::optional<Text> last_rel_folder;
     fs::path last_folder;
     walk_file_names(folder, [&](const Text& rel_folder, const Text& name) {
+        check_stop(stop);
         if (is_partial_copy_name(fs::path(name))) return;
         if (last_rel_folder != rel_folder) {
             last_rel_folder = rel_folder;
@@ -52,31 +59,35 @@ void add_copies(VersionIndexBuilder& builder, const fs::path& folder, Area area,
     });
 }
 
-void add_dated_copies(VersionIndexBuilder& builder, const fs::path& archive_folder, Area area) {
+void add_dated_copies(VersionIndexBuilder& builder, const fs::path& archive_folder, Area area,
+                      const std::atomic<bool>* stop) {
     if (!is_real_folder(archive_folder)) return;
     std::vector<std::string> days;
     platform::list_folder(archive_folder, [&](const Text& name, platform::EntryKind kind) {
         const std::string day = utf8_from_native(name);
         if (kind == platform::EntryKind::folder && is_day_name(day)) days.push_back(day);
     });
-    for (const std::string& day : days) add_copies(builder, archive_folder / path_from_utf8(day), area, day);
+    for (const std::string& day : days) add_copies(builder, archive_folder / path_from_utf8(day), area, day, stop);
 }
 
 }  // namespace
 
 std::string unreadable_root_text(const fs::path& root) { return "无法读取备份根目录：" + utf8_from_path(root); }
 
-VersionIndex index_backup_root(const fs::path& root) {
+VersionIndex index_backup_root(const fs::path& root, const std::atomic<bool>* stop) {
     std::error_code ec;
     if (!fs::is_directory(root, ec) || !platform::list_folder(root, [](const Text&, platform::EntryKind) {})) {
         throw ValueError(unreadable_root_text(root));
     }
     VersionIndexBuilder builder;
-    add_copies(builder, root / "mirror", Area::mirror, {});
-    add_copies(builder, root / "new_only", Area::new_only, {});
-    add_dated_copies(builder, root / "archive" / "changed", Area::changed);
-    add_dated_copies(builder, root / "archive" / "deleted", Area::deleted);
-    journal::for_each_record(root, [&](journal::Record&& record) { builder.add_record(record); });
+    add_copies(builder, root / "mirror", Area::mirror, {}, stop);
+    add_copies(builder, root / "new_only", Area::new_only, {}, stop);
+    add_dated_copies(builder, root / "archive" / "changed", Area::changed, stop);
+    add_dated_copies(builder, root / "archive" / "deleted", Area::deleted, stop);
+    journal::for_each_record(root, [&](journal::Record&& record) {
+        check_stop(stop);
+        builder.add_record(record);
+    });
     return builder.finish();
 }
 

@@ -23,6 +23,7 @@
 #include "ui/menu_bar.h"
 #include "ui/path_drop_filter.h"
 #include "ui/qt_text.h"
+#include "ui/restore_window.h"
 #include "ui/window_placement.h"
 
 namespace tamsel {
@@ -105,7 +106,10 @@ void MainWindow::show_info(const std::string& title, const std::string& text) {
 }
 
 void MainWindow::open_tool_window(MenuCommand command) {
-    (void)command;
+    switch (command) {
+        case MenuCommand::Restore: return open_restore_window(*this, *app_);
+        default: return;
+    }
 }
 
 bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {

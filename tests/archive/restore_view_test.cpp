@@ -130,6 +130,43 @@ TEST(VersionItem, GoesToTheRelativePathInPlaceAndToTheNameElsewhere) {
     EXPECT_EQ(elsewhere.version->location, "mirror/docs/Report.TXT");
 }
 
+TEST_F(VersionRows, SetAsideStampIsTheLocalTimeWithoutColons) {
+    const std::chrono::system_clock::time_point now{std::chrono::milliseconds(ms_of("2024-05-03 10:15:07"))};
+    EXPECT_EQ(set_aside_stamp(now), "2024-05-03 101507");
+}
+
+TEST(WindowButtons, FollowTheActionsAndLeaveOnlyStopWhileAJobRuns) {
+    const RestoreActions version{true, true, false, true};
+    const WindowButtons idle = window_buttons(version, false);
+    EXPECT_TRUE(idle.open && idle.restore.version_to_folder && idle.restore.version_in_place && idle.restore.deleted);
+    EXPECT_FALSE(idle.restore.folder_as_of || idle.stop);
+    EXPECT_TRUE(idle.refresh);
+    const WindowButtons busy = window_buttons(version, true);
+    EXPECT_FALSE(busy.open || busy.restore.version_to_folder || busy.restore.version_in_place || busy.restore.deleted ||
+                 busy.refresh);
+    EXPECT_TRUE(busy.stop);
+    EXPECT_FALSE(window_buttons({false, false, true, false}, false).open);
+}
+
+TEST(StatusTexts, CountFilesAndDeletedOnes) {
+    EXPECT_EQ(indexed_text(sample_index()), "共 5 个文件，其中 2 个已删除");
+    EXPECT_EQ(restoring_text(2, 5), "正在恢复 2/5");
+    const VersionRow row{"旧版本", "p", "1 字节", "m", "l", false};
+    EXPECT_EQ(version_cells(row), (Lines{"旧版本", "p", "1 字节", "m", "l"}));
+    EXPECT_EQ(version_cells(row).size(), std::size(VERSION_COLUMNS));
+}
+
+TEST(FailuresText, ListsEachFailureUpToALimitThenCountsTheRest) {
+    RestoreResult result;
+    for (std::size_t i = 0; i < MAX_FAILURE_LINES + 2; ++i) result.failures.push_back({"f" + std::to_string(i), "坏"});
+    const std::string text = failures_text(result);
+    EXPECT_EQ(text.rfind("f0：坏\nf1：坏\n", 0), 0u);
+    EXPECT_NE(text.find("f19：坏\n……另有 2 个失败"), std::string::npos);
+    EXPECT_EQ(text.find("f20"), std::string::npos);
+    result.failures.resize(1);
+    EXPECT_EQ(failures_text(result), "f0：坏");
+}
+
 TEST(RestoreSummary, NamesCountSizeFailuresAndStop) {
     EXPECT_EQ(restore_summary_text({3, 2048, {{"a", "x"}}, {}, true}), "已恢复 3 个文件，共 2.0 KB；1 个失败；已停止");
     EXPECT_EQ(restore_summary_text({1, 5, {}, {}, false}), "已恢复 1 个文件，共 5 字节");
