@@ -22,7 +22,7 @@ namespace view = archive::view;
 
 namespace {
 
-constexpr int WIDTH = 1040;
+constexpr int WIDTH = 1120;
 constexpr int HEIGHT = 640;
 constexpr int PATH_ROLE = Qt::UserRole;
 const QColor DELETED_COLOUR(0xB0, 0x30, 0x30);
@@ -97,7 +97,9 @@ void RestoreWindow::show_versions() {
         for (const view::VersionRow& row : view::version_rows(file->second)) {
             QStringList cells;
             for (const std::string& cell : view::version_cells(row)) cells << qt_text(cell);
-            w_.versions->addTopLevelItem(new QTreeWidgetItem(cells));
+            auto* item = new QTreeWidgetItem(cells);
+            item->setToolTip(cells.size() - 1, cells.back());
+            w_.versions->addTopLevelItem(item);
         }
     }
     update_buttons();
@@ -153,7 +155,10 @@ int RestoreWindow::selected_version() const {
 
 void open_restore_window(QWidget& main_window, App& app) {
     auto* window = main_window.findChild<RestoreWindow*>(RESTORE_WINDOW_NAME, Qt::FindDirectChildrenOnly);
-    if (window == nullptr) window = new RestoreWindow(&main_window);
+    if (window == nullptr) {
+        window = new RestoreWindow(&main_window);
+        window->move(main_window.geometry().center() - window->rect().center());
+    }
     window->open_root(app.dst_var.get(), app.src_var.get());
     window->show();
     window->raise();

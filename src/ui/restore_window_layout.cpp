@@ -26,7 +26,7 @@ namespace {
 constexpr int PAD = 12;
 constexpr int GAP = 8;
 constexpr int SEARCH_CHARS = 28;
-constexpr int TREE_SHARE = 2;      // of the width, against the version list's
+constexpr int TREE_SHARE = 2;  // of the width, against the version list's
 constexpr int VERSIONS_SHARE = 5;
 
 QPushButton* named_button(const char* text, const char* name, QWidget* parent) {
@@ -92,9 +92,13 @@ QWidget* RestoreWindow::build_lists() {
     QStringList columns;
     for (const char* column : view::VERSION_COLUMNS) columns << qt_text(column);
     w_.versions->setHeaderLabels(columns);
+    // The location, last and longest, takes the width left and loses its middle when short.
     w_.versions->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    w_.versions->header()->setSectionResizeMode(columns.size() - 1, QHeaderView::Stretch);
+    w_.versions->setTextElideMode(Qt::ElideMiddle);
     split->setStretchFactor(0, TREE_SHARE);
     split->setStretchFactor(1, VERSIONS_SHARE);
+    split->setSizes({TREE_SHARE * width(), VERSIONS_SHARE * width()});
     return split;
 }
 
