@@ -10,8 +10,8 @@ constexpr int POLL_MS = 50;
 
 }  // namespace
 
-BackgroundJob::BackgroundJob(Progress on_progress, std::function<void()> on_over, QObject* parent)
-    : QObject(parent), on_progress_(std::move(on_progress)), on_over_(std::move(on_over)) {
+BackgroundJob::BackgroundJob(Progress on_progress, std::function<void()> on_over)
+    : on_progress_(std::move(on_progress)), on_over_(std::move(on_over)) {
     timer_.setInterval(POLL_MS);
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
 }

@@ -22,7 +22,7 @@ public:
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
     // `on_over` runs on the UI thread after each job's Finish or failure.
-    BackgroundJob(Progress on_progress, std::function<void()> on_over, QObject* parent);
+    BackgroundJob(Progress on_progress, std::function<void()> on_over);
     // Stops a running job and waits for it; what it hands back is then dropped.
     ~BackgroundJob() override;
 

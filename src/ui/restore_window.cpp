@@ -44,8 +44,8 @@ RestoreWindow::RestoreWindow(QWidget* parent, std::unique_ptr<RestoreDialogs> di
     setObjectName(RESTORE_WINDOW_NAME);
     setWindowTitle(qt_text(view::WINDOW_TITLE));
     resize(WIDTH, HEIGHT);
-    job_ = new BackgroundJob([this](std::size_t done, std::size_t total) { show_progress(done, total); },
-                             [this] { job_over(); }, this);
+    job_ = std::make_unique<BackgroundJob>([this](std::size_t done, std::size_t total) { show_progress(done, total); },
+                                           [this] { job_over(); });
     build_widgets();
     connect_widgets();
     update_buttons();

@@ -91,11 +91,12 @@ private:
     void run_restore(archive::RestoreOrder order);
 
     std::unique_ptr<RestoreDialogs> dialogs_;
-    BackgroundJob* job_ = nullptr;
     Widgets w_;
     std::filesystem::path root_;
     std::string source_;
     std::shared_ptr<const archive::VersionIndex> index_;
+    // Last, so a running job is stopped and waited for before anything it may use goes.
+    std::unique_ptr<BackgroundJob> job_;
 };
 
 // Opens the window over `main_window`, or brings it forward, reading the backup root the app's
