@@ -34,17 +34,15 @@ void RestoreWindow::read_root() {
     const std::filesystem::path root = root_;
     job_->start(
         [this, root] {
-            auto index = std::make_shared<const archive::VersionIndex>(archive::index_backup_root(root, job_->stop_flag()));
+            auto index =
+                std::make_shared<const archive::VersionIndex>(archive::index_backup_root(root, job_->stop_flag()));
             return [this, index] {
                 index_ = index;
                 fill_tree();
                 set_status(view::indexed_text(*index));
             };
         },
-        [this](const std::string& message) {
-            fill_tree();
-            set_status(message);
-        });
+        [this](const std::string& message) { set_status(message); });
     update_buttons();
 }
 
@@ -55,7 +53,8 @@ void RestoreWindow::open_selected_version() {
     const std::filesystem::path root = root_;
     job_->start(
         [this, index = index_, file, version, root] {
-            const std::filesystem::path copy = archive::write_read_only_copy(root, *file, version, archive::new_viewing_folder());
+            const std::filesystem::path copy =
+                archive::write_read_only_copy(root, *file, version, archive::new_viewing_folder());
             return [this, copy] {
                 set_status(view::opened_copy_text(utf8_from_path(copy)));
                 dialogs_->open_file(copy);
@@ -69,7 +68,8 @@ void RestoreWindow::open_selected_version() {
 }
 
 void RestoreWindow::restore_version(bool in_place) {
-    archive::RestoreOrder order{in_place ? archive::RestoreAction::version_in_place : archive::RestoreAction::version_to_folder,
+    using archive::RestoreAction;
+    archive::RestoreOrder order{in_place ? RestoreAction::version_in_place : RestoreAction::version_to_folder,
                                 selected_path(), static_cast<std::size_t>(selected_version()), std::nullopt, {}};
     const std::string target = in_place ? source_ : dialogs_->choose_folder(view::CHOOSE_TARGET_TITLE, source_);
     if (target.empty()) return;

@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"WholeBackupNow", RestoreAction::folder_as_of, "", 0, {}, {},
                   {{"docs/a.txt", "a now"}, {"photos/p.jpg", "p"}}},
         OrderCase{"DeletedFilesOfAFolder", RestoreAction::deleted, "docs", 0, {}, {{"docs/keep.txt", "k"}},
-                  {{"docs/keep.txt", "k"}, {"docs/old/gone.txt", "gone"}}}),
+                  {{"docs/keep.txt", "k"}, {"docs/old/gone.txt", "gone"}}},
+        OrderCase{"OneDeletedFile", RestoreAction::deleted, "docs/old/gone.txt", 0, {}, {},
+                  {{"docs/old/gone.txt", "gone"}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Orders, RefusedAsAWholeForABusyRootATargetInsideItOrAFolderRestoreIntoANonEmptyFolder) {

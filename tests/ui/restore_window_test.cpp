@@ -86,7 +86,8 @@ protected:
     QPushButton* button(const char* name) const { return part<QPushButton>(window_, name); }
 
     void select(const std::string& text) const {
-        const QList<QTreeWidgetItem*> found = tree()->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> found =
+            tree()->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1) << text;
         tree()->setCurrentItem(found.front());
     }
