@@ -9,7 +9,6 @@ namespace tamsel::win32 {
 namespace {
 
 constexpr int BUTTON_GAP = 8;
-constexpr int HINT_PAD_Y = 3;
 
 struct ActionButton {
     const char* text;
@@ -43,7 +42,7 @@ layout::NodePtr build_action_group(App& app, ControlHost& host) {
     const Control bar = progress_bar(host);
     host.set_name(bar.hwnd, "progress");
     bind_progress(bar.hwnd, app.progress_var);
-    const Control detail = value_label(host, HINT_PAD_Y);
+    const Control detail = value_label(host, LabelLook::Hint);
     host.set_name(detail.hwnd, "progress_detail");
     bind_label(detail.hwnd, app.progress_detail_var);
     return group_frame(group, layout::column({

@@ -13,6 +13,7 @@ namespace {
 
 constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
 constexpr int LABEL_PAD_Y = 2;
+constexpr int HINT_PAD_Y = 3;
 constexpr int BUTTON_PAD_X = 10;
 constexpr int BUTTON_PAD_Y = 6;
 constexpr int CHECK_GAP = 6;       // between the box and its text
@@ -51,6 +52,8 @@ private:
     HDC dc_;
     HGDIOBJ old_;
 };
+
+int pad_of(LabelLook look) { return look == LabelLook::Hint ? HINT_PAD_Y : LABEL_PAD_Y; }
 
 std::wstring text_of(HWND control) { return utf16(window_text(control)); }
 
@@ -107,13 +110,13 @@ Control section_label(ControlHost& host, std::string_view text) {
         host.add_control(L"STATIC", text, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FontRole::Bold), LABEL_PAD_Y, 0);
 }
 
-Control value_label(ControlHost& host, int pad_y) {
-    return label_control(host.add_control(L"STATIC", "", CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX), pad_y, 0);
+Control value_label(ControlHost& host, LabelLook look) {
+    return label_control(host.add_control(L"STATIC", "", CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX), pad_of(look), 0);
 }
 
-Control wrap_label(ControlHost& host, int wrap_width, int pad_y) {
+Control wrap_label(ControlHost& host, int wrap_width, LabelLook look) {
     const HWND control = host.add_control(L"STATIC", "", CHILD | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL);
-    return with_leaf(control, [control, wrap_width, pad_y] {
+    return with_leaf(control, [control, wrap_width, pad_y = pad_of(look)] {
         const FontDc dc(control);
         std::wstring text = text_of(control);
         RECT widest{0, 0, 0, 0};

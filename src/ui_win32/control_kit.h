@@ -23,11 +23,12 @@ struct Control {
 Control plain_label(ControlHost& host, std::string_view text, int min_chars = 0);
 // The bold heading inside the rule and plan groups.
 Control section_label(ControlHost& host, std::string_view text);
-// A label whose lines wrap at `wrap_width` and that is never wider than its text; `pad_y`
-// above and below.
-Control wrap_label(ControlHost& host, int wrap_width, int pad_y);
-// `pad_y` above and below a one-line label that shows a field.
-Control value_label(ControlHost& host, int pad_y);
+// Labels that show a field: plain, or the quieter hint (the plan summary and the progress
+// detail line), which has a little more room above and below.
+enum class LabelLook { Plain, Hint };
+Control value_label(ControlHost& host, LabelLook look);
+// A label whose lines wrap at `wrap_width` and that is never wider than its text.
+Control wrap_label(ControlHost& host, int wrap_width, LabelLook look);
 Control push_button(ControlHost& host, std::string_view text, int min_chars, std::function<void()> on_click);
 Control check_box(ControlHost& host, std::string_view text);
 Control radio_button(ControlHost& host, std::string_view text);

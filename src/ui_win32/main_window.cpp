@@ -127,6 +127,8 @@ void MainWindow::build_ui(App& app) {
     for (auto group = groups_.rbegin(); group != groups_.rend(); ++group) {
         SetWindowPos(*group, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    // The window opens with the keyboard in its first entry, the source folder.
+    last_focus_ = GetNextDlgTabItem(window_, nullptr, FALSE);
     lay_out();
 }
 

@@ -7,8 +7,6 @@ namespace tamsel::win32 {
 namespace {
 
 constexpr int WRAP_WIDTH = 250;
-constexpr int LABEL_PAD_Y = 2;
-constexpr int HINT_PAD_Y = 3;
 constexpr int STATUS_ROW_GAP = 4;
 constexpr int STATUS_FIRST_GAP = 2;
 constexpr int CAPTION_CHARS = 12;
@@ -23,15 +21,8 @@ struct StatusRow {
 };
 
 Control status_value(ControlHost& host, ValueForm form) {
-    switch (form) {
-    case ValueForm::Plain:
-        return value_label(host, LABEL_PAD_Y);
-    case ValueForm::Wrapped:
-        return wrap_label(host, WRAP_WIDTH, LABEL_PAD_Y);
-    case ValueForm::WrappedHint:
-        break;
-    }
-    return wrap_label(host, WRAP_WIDTH, HINT_PAD_Y);
+    if (form == ValueForm::Plain) return value_label(host, LabelLook::Plain);
+    return wrap_label(host, WRAP_WIDTH, form == ValueForm::WrappedHint ? LabelLook::Hint : LabelLook::Plain);
 }
 
 layout::NodePtr build_status_overview(App& app, ControlHost& host) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 
 #include "window_fixture.h"
 
@@ -12,8 +13,13 @@ int scaled(const win32::MainWindow& window, int v96) {
 }
 
 TEST_F(MainWindowTest, OpensWithTitleSizeAndLeastSize) {
+    // A run at another scale names it, so the sizes below are known to have been scaled.
+    if (const char* dpi = std::getenv("TAMSEL_TEST_DPI")) {
+        EXPECT_EQ(GetDpiForWindow(window.handle()), static_cast<UINT>(std::atoi(dpi)));
+    }
     EXPECT_EQ(text_of(window.handle()), APP_TITLE);
     EXPECT_TRUE(IsWindowVisible(window.handle()));
+    EXPECT_EQ(GetFocus(), control("src_entry")) << "the keyboard starts in the first entry";
     const RECT client = client_rect(window.handle());
     EXPECT_EQ(width_of(client), scaled(window, 980));
     EXPECT_EQ(height_of(client), scaled(window, 880));
