@@ -2,7 +2,8 @@
 # and a fresh wine prefix. Source after packages.sh, from the repository root;
 # `stop_windows_env` (set as the EXIT trap) ends the display and wine and removes the prefix.
 
-TAMSEL_WINDOWS_PACKAGES="cmake ninja-build nlohmann-json3-dev g++-mingw-w64-x86-64-posix wine64 xvfb xauth fonts-wqy-microhei"
+TAMSEL_WINDOWS_PACKAGES="cmake ninja-build nlohmann-json3-dev g++-mingw-w64-x86-64-posix wine64 fonts-wine xvfb xauth
+  fonts-wqy-microhei"
 windows_toolchain="$PWD/cmake/mingw-w64.cmake"
 windows_deps="$PWD/build/windows-deps"
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
@@ -22,6 +23,26 @@ prepare_windows_deps() {
   mkdir -p "$windows_deps/include" "$windows_deps/share/cmake"
   ln -sfn /usr/include/nlohmann "$windows_deps/include/nlohmann"
   ln -sfn /usr/share/cmake/nlohmann_json "$windows_deps/share/cmake/nlohmann_json"
+}
+
+project_version() { sed -n 's/^project(TamselBackup VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt; }
+
+# The two programs of a Windows build, stripped, in <build>/package/TamselBackup; prints
+# <build>/package.
+stage_windows_programs() {
+  local build=$1 stage=$PWD/$1/package
+  rm -rf "$stage"
+  cmake --install "$build" --prefix "$stage/install" --strip >/dev/null
+  mkdir -p "$stage/TamselBackup"
+  cp "$stage/install/bin/tamsel-backup.exe" "$stage/install/bin/tamsel-backup-cli.exe" "$stage/TamselBackup/"
+  echo "$stage"
+}
+
+# The installer (NSIS) of the programs in `bin_dir`, with the icon of the Windows build `build`.
+make_installer() {
+  local build=$1 bin_dir=$2 out=$3
+  makensis -V2 -DVERSION="$(project_version)" -DBIN_DIR="$bin_dir" -DICON="$PWD/$build/src/ui_win32/tamsel-backup.ico" \
+    -DOUT_FILE="$out" packaging/windows/tamsel-backup.nsi
 }
 
 windows_xvfb_pid=""
@@ -56,10 +77,18 @@ start_wine_prefix() {
   # Wine reports every dot file as hidden unless told otherwise; the tests want the attribute a
   # file really has.
   "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
-  # The window's font, "Microsoft YaHei UI", is not part of wine; a free Chinese face of the
-  # same kind stands in for it, as the font itself does on Windows.
-  "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Microsoft YaHei UI" /d "WenQuanYi Micro Hei" /f \
-    >/dev/null 2>&1
+  # The window's font, "Microsoft YaHei UI", and the installer's, SimSun, are not part of wine;
+  # a free Chinese face stands in for them.
+  local face
+  for face in "Microsoft YaHei UI" SimSun 宋体; do
+    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  done
+  # Title bars and message boxes use wine's own faces; like Windows' faces they fall back to a
+  # Chinese one for Chinese text.
+  for face in Tahoma "Microsoft Sans Serif"; do
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  done
   "$wineserver" -w 2>/dev/null || true
 }
 
