@@ -83,6 +83,8 @@ start_wine_prefix() {
   for face in "Microsoft YaHei UI" SimSun 宋体; do
     "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
   done
+  # Marlett draws the title bar's buttons; this wine does not put it into a new prefix.
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   # Title bars and message boxes use wine's own faces; like Windows' faces they fall back to a
   # Chinese one for Chinese text.
   for face in Tahoma "Microsoft Sans Serif"; do
