@@ -42,13 +42,13 @@ layout::NodePtr build_action_group(App& app, ControlHost& host) {
     const Control bar = progress_bar(host);
     host.set_name(bar.hwnd, "progress");
     bind_progress(bar.hwnd, app.progress_var);
-    const Control detail = value_label(host, LabelLook::Hint);
+    const Control detail = value_label(host, LabelLook::Hint, true);  // ends in the current file's path
     host.set_name(detail.hwnd, "progress_detail");
     bind_label(detail.hwnd, app.progress_detail_var);
     return group_frame(group, layout::column({
                                   {buttons, 0, 8, true},
                                   {bar.node, 2, 2, true},
-                                  {detail.node, 0, 2},
+                                  {detail.node, 0, 2, true},
                               }));
 }
 

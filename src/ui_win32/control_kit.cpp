@@ -110,8 +110,12 @@ Control section_label(ControlHost& host, std::string_view text) {
         host.add_control(L"STATIC", text, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FontRole::Bold), LABEL_PAD_Y, 0);
 }
 
-Control value_label(ControlHost& host, LabelLook look) {
-    return label_control(host.add_control(L"STATIC", "", CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX), pad_of(look), 0);
+Control value_label(ControlHost& host, LabelLook look, bool path_text) {
+    const HWND control =
+        host.add_control(L"STATIC", "", CHILD | SS_LEFT | SS_NOPREFIX | (path_text ? SS_PATHELLIPSIS : SS_ENDELLIPSIS));
+    return with_leaf(control, [control, pad_y = pad_of(look)] {
+        return layout::Size{0, text_size(control).height + 2 * scaled(control, pad_y)};
+    });
 }
 
 Control wrap_label(ControlHost& host, int wrap_width, LabelLook look) {

@@ -26,7 +26,10 @@ Control section_label(ControlHost& host, std::string_view text);
 // Labels that show a field: plain, or the quieter hint (the plan summary and the progress
 // detail line), which has a little more room above and below.
 enum class LabelLook { Plain, Hint };
-Control value_label(ControlHost& host, LabelLook look);
+// A one-line label that takes the width it is given whatever its text, so a text that changes
+// while a backup runs never moves anything else; what does not fit ends in "…". With
+// `path_text` the "…" goes in the middle and the end of a path stays readable.
+Control value_label(ControlHost& host, LabelLook look, bool path_text = false);
 // A label whose lines wrap at `wrap_width` and that is never wider than its text.
 Control wrap_label(ControlHost& host, int wrap_width, LabelLook look);
 Control push_button(ControlHost& host, std::string_view text, int min_chars, std::function<void()> on_click);

@@ -33,20 +33,16 @@ RECT work_area(HWND window) {
     return info.rcWork;
 }
 
+// Each child's rectangle in the window's client coordinates, in the children's order.
 std::vector<RECT> child_rects(HWND window) {
     std::vector<RECT> rects;
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT rect{};
         GetWindowRect(child, &rect);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
         rects.push_back(rect);
     }
     return rects;
-}
-
-bool same_rects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
-        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-    });
 }
 
 }  // namespace
@@ -138,9 +134,14 @@ void MainWindow::lay_out() {
     if (!root_ || client.right == 0 || client.bottom == 0) return;
     const std::vector<RECT> before = child_rects(window_);
     root_->place({0, 0, client.right, client.bottom}, layout::Scale{static_cast<int>(dpi())});
-    // Frames are drawn through; one that moved leaves its old lines behind unless all is redrawn.
-    if (!same_rects(before, child_rects(window_))) {
-        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    const std::vector<RECT> after = child_rects(window_);
+    // Frames are drawn through, so a control that moved is redrawn with all it covered before
+    // and covers now; nothing else is, so a backup's changing texts do not make the window blink.
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (EqualRect(&before[i], &after[i])) continue;
+        RECT area{};
+        UnionRect(&area, &before[i], &after[i]);
+        RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
 

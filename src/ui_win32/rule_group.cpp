@@ -42,8 +42,10 @@ layout::NodePtr build_status_overview(App& app, ControlHost& host) {
         const Control value = status_value(host, status.form);
         host.set_name(value.hwnd, status.name);
         bind_label(value.hwnd, status.field);
+        // A one-line value takes the rest of the line; a wrapped one keeps its own width.
+        const bool stretch = status.form == ValueForm::Plain;
         lines.push_back({layout::row({{captions.add(caption.node), 0, false, layout::VAlign::Top},
-                                      {value.node, 0, false, layout::VAlign::Top}}),
+                                      {value.node, 0, stretch, layout::VAlign::Top}}),
                          lines.empty() ? STATUS_FIRST_GAP : 0, STATUS_ROW_GAP, true});
     }
     return group_frame(group, layout::column(std::move(lines)));

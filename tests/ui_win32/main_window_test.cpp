@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "window_fixture.h"
@@ -81,6 +82,25 @@ TEST_F(MainWindowTest, ChoicesAndButtonsOpenInTheirFirstStates) {
     };
     for (const auto& [name, text] : entries) EXPECT_EQ(text_of(control(name)), text) << name;
     EXPECT_EQ(progress_of(control("progress")), 0);
+}
+
+LOGFONTW font_of(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font;
+}
+
+TEST_F(MainWindowTest, TextsAreTenPointsAndHeadingsBold) {
+    const LONG ten_points = -MulDiv(10, static_cast<int>(GetDpiForWindow(window.handle())), 72);
+    for (const ChildControl& child : child_controls(window.handle())) {
+        if (child.text.empty() && child.window_class != L"Edit") continue;  // the bar and the line show no text
+        SCOPED_TRACE(child.text);
+        const LOGFONTW font = font_of(child.handle);
+        EXPECT_EQ(font.lfHeight, ten_points);
+        const bool heading = child.text == "备份模式" || child.text == "变化判断" || child.text == "固定时刻" ||
+                             child.text == "固定间隔";
+        EXPECT_EQ(font.lfWeight, heading ? FW_BOLD : FW_NORMAL);
+    }
 }
 
 TEST_F(MainWindowTest, ControlsAndFieldsFollowEachOther) {
@@ -170,6 +190,25 @@ TEST_F(MainWindowTest, LongStatusTextsWrapAt250Pixels) {
     app->current_step_var.set(long_result);
     pump_messages();
     EXPECT_EQ(height_of(rect_in_parent(control("current_step_value"))), one_line) << "the current step stays on one line";
+}
+
+std::vector<std::array<LONG, 4>> all_places(HWND window) {
+    std::vector<std::array<LONG, 4>> places;
+    for (const ChildControl& child : child_controls(window)) {
+        const RECT r = rect_in_parent(child.handle);
+        places.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    return places;
+}
+
+TEST_F(MainWindowTest, TextsThatChangeDuringARunMoveNothing) {
+    const auto before = all_places(window.handle());
+    app->status_var.set("正在执行备份（来源：托盘立即执行）");
+    app->current_step_var.set("正在复制：" + std::string(200, 'x'));
+    app->progress_detail_var.set("已处理 12345 / 67890｜当前文件：" + std::string(300, 'y') + "\\报告.docx");
+    app->progress_var.set(18);
+    pump_messages();
+    EXPECT_EQ(all_places(window.handle()), before);
 }
 
 TEST_F(MainWindowTest, BrowseStartsAtTheFieldsFolderAndCancelKeepsTheField) {
