@@ -13,6 +13,12 @@ HMENU make_tray_menu() {
     return menu;
 }
 
+void run_tray_command(UINT command, const TrayMenuActions& actions) {
+    if (command == TRAY_SHOW) actions.show();
+    if (command == TRAY_RUN_NOW) actions.run_now();
+    if (command == TRAY_EXIT) actions.exit();
+}
+
 TrayGesture tray_gesture(UINT event, bool version4) {
     if (version4) {
         if (event == NIN_SELECT || event == NIN_KEYSELECT) return TrayGesture::Show;

@@ -98,9 +98,7 @@ void Win32Tray::show_menu() {
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     PostMessageW(window_, WM_NULL, 0, 0);
     DestroyMenu(menu);
-    if (chosen == TRAY_SHOW) actions_.show();
-    if (chosen == TRAY_RUN_NOW) actions_.run_now();
-    if (chosen == TRAY_EXIT) actions_.exit();
+    run_tray_command(chosen, actions_);
 }
 
 LRESULT Win32Tray::handle(UINT message, WPARAM wparam, LPARAM lparam) {

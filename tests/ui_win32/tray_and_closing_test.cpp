@@ -59,6 +59,16 @@ TEST(Win32TrayTest, MenuHoldsItsThreeItemsWithShowAsDefault) {
     DestroyMenu(menu);
 }
 
+TEST(Win32TrayTest, EachItemRunsItsOwnActionAndADismissedMenuNone) {
+    std::string ran;
+    const TrayMenuActions actions{[&] { ran += "show "; }, [&] { ran += "run_now "; }, [&] { ran += "exit "; }};
+    for (const UINT command : {0U, static_cast<UINT>(win32::TRAY_SHOW), static_cast<UINT>(win32::TRAY_RUN_NOW),
+                               static_cast<UINT>(win32::TRAY_EXIT)}) {
+        win32::run_tray_command(command, actions);
+    }
+    EXPECT_EQ(ran, "show run_now exit ");
+}
+
 struct GestureCase {
     UINT event;
     bool version4;
