@@ -2,16 +2,15 @@
 
 #include <optional>
 
+#include "app/file_bytes_text.h"
+#include "app/product.h"
+#include "app/result_texts.h"
 #include "common/overloaded.h"
 #include "schedule/time_texts.h"
 
-#ifndef TAMSEL_PUBLISHER_URL
-#define TAMSEL_PUBLISHER_URL "https://tamsel.example.org"
-#endif
-
 namespace tamsel {
 
-const std::string APP_TITLE = std::string("Quorrin增量文件自动备份工具") + "  " + TAMSEL_PUBLISHER_URL;
+const std::string APP_TITLE = std::string(PRODUCT_NAME) + "  " + PUBLISHER_URL;
 
 namespace {
 constexpr int POLL_INTERVAL_MS = 150;
@@ -44,6 +43,7 @@ App::App(AppPorts ports)
     }
     _startup_flags = _parse_startup_flags();
     _load_config();
+    watch_plan_fields();
     _refresh_plan_summary();
     _apply_startup_behavior();
     _poll_events();
@@ -65,19 +65,25 @@ void App::_poll_events() {
     };
     const Overloaded apply{
         [&](event::Log& log) { append_log(log.text); },
-        [&](event::Progress& progress) { held = std::move(progress); },
+        [&](event::Progress& progress) {
+            end_file_bytes();
+            held = std::move(progress);
+        },
         [&](event::Stats& stats) {
             apply_held();
             on_stats(stats.stats);
         },
         [&](event::Phase& phase) {
             apply_held();
-            _set_current_step(phase.text);
+            on_phase(phase.text);
         },
-        [&](event::FileBytes&) {},
+        [&](event::FileBytes& bytes) {
+            apply_held();
+            on_file_bytes(bytes);
+        },
         [&](event::Finished& finished) {
             apply_held();
-            on_finished(finished.ok);
+            on_finished(finished.ok, finished.end_line);
         },
     };
     while (auto event = event_queue->try_pop()) {
@@ -98,21 +104,43 @@ void App::on_progress(std::int64_t current, std::int64_t total, const std::strin
 }
 
 void App::on_stats(const BackupStats& stat) {
-    const std::string head =
-        stat.errors == 0 ? "备份完成" : "备份完成，但有 " + std::to_string(stat.errors) + " 个错误";
-    last_result_var.set(head + "｜新建 " + std::to_string(stat.new_) + "｜更新 " + std::to_string(stat.update) +
-                        "｜删除 " + std::to_string(stat.deleted) + "｜跳过 " + std::to_string(stat.skip));
-    send_balloon("自动备份完成：新" + std::to_string(stat.new_) + " 更" + std::to_string(stat.update) + " 删" +
-                 std::to_string(stat.deleted) + " 错" + std::to_string(stat.errors));
+    run_stats_ = stat;
+    last_result_var.set(stats_result_text(stat));
+    if (!tray_.balloons_replace()) send_balloon(stats_balloon_text(stat));
 }
 
-void App::on_finished(bool ok) {
+// A run that did not complete shows what ended it, also over statistics sent before the end; a
+// completed run without statistics (an empty source) shows its end line too.
+void App::on_finished(bool ok, const std::string& end_line) {
     awaiting_finished_ = false;
+    stopping_ = false;
     _set_running_state(false);
-    if (last_result_var.get() == "暂无") {
+    if (!end_line.empty() && (!ok || !run_stats_)) {
+        last_result_var.set(end_line);
+    } else if (last_result_var.get() == "暂无") {
         last_result_var.set(ok ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志");
     }
-    send_balloon(std::string("自动备份已完成") + (ok ? "✅" : "⚠️"));
+    send_balloon(tray_.balloons_replace() ? combined_end_balloon_text(ok, end_line, run_stats_)
+                                          : std::string("自动备份已完成") + (ok ? "✅" : "⚠️"));
+}
+
+// Once a stop is asked for, "正在停止…" stays until the run's end.
+void App::on_phase(const std::string& text) {
+    phase_text_ = text;
+    showing_file_bytes_ = false;
+    if (!stopping_) _set_current_step(text);
+}
+
+void App::on_file_bytes(const event::FileBytes& bytes) {
+    if (stopping_) return;
+    showing_file_bytes_ = true;
+    _set_current_step(file_bytes_text(bytes));
+}
+
+void App::end_file_bytes() {
+    if (!showing_file_bytes_) return;
+    showing_file_bytes_ = false;
+    if (!stopping_) _set_current_step(phase_text_);
 }
 
 // Result balloons need the switch on and an icon that exists; a failed balloon is ignored.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -70,6 +71,8 @@ public:
     Field<std::string> plan_summary_var{"未启用自动计划"};
     Field<std::string> progress_detail_var{"已处理 0 / 0"};
     Field<int> progress_var{0};
+    // The answer of "保存设置", beside the buttons; empty until a save and again once a run starts.
+    Field<std::string> save_note_var;
     std::array<Field<bool>, 7> day_vars = fields_from(FORM_DEFAULTS.plan.days);
     std::array<Field<bool>, 3> time_enable_vars = fields_from(FORM_DEFAULTS.plan.time_enables);
     std::array<Field<std::string>, 3> time_vars = fields_from(FORM_DEFAULTS.plan.times);
@@ -95,7 +98,11 @@ public:
     void _poll_events();
     void on_progress(std::int64_t current, std::int64_t total, const std::string& rel_path);
     void on_stats(const BackupStats& stat);
-    void on_finished(bool ok);
+    // `end_line` is the run's last log line: what ended a run that did not complete.
+    void on_finished(bool ok, const std::string& end_line);
+    void on_phase(const std::string& text);
+    // A long file's bytes replace the current step until the next progress or phase event.
+    void on_file_bytes(const event::FileBytes& bytes);
 
     // Run requests and running state.
     RunParameters _collect_config() const;
@@ -162,10 +169,18 @@ public:
     void _on_drop_path(const std::string& raw_data, Field<std::string>& variable, const std::string& label);
     void on_drop_items(const std::vector<std::string>& items, Field<std::string>& variable, const std::string& label);
 
+    // A menu bar item was chosen.
+    void on_menu(MenuCommand command);
+
     // Whether a worker thread may still be running (exit must not wait for it).
     bool worker_alive() const;
 
 private:
+    void watch_plan_fields();
+    void choose_folder_for(Field<std::string>& field, const std::string& title);
+    void _schedule_plan_refresh();
+    void end_file_bytes();
+    bool save_step(bool show_log, const std::string& failure_head, const std::function<void()>& step);
     PlanForm plan_form() const;
     SettingsForm settings_form() const;
     void apply_settings_form(const SettingsForm& form);
@@ -181,6 +196,14 @@ private:
     WorkerFactory worker_factory_;
     std::uint64_t current_run_id_ = 0;
     bool awaiting_finished_ = false;
+    // The current run: its statistics once sent, whether a stop was asked for, its latest phase text
+    // and whether a long file's bytes stand in for that text.
+    std::optional<BackupStats> run_stats_;
+    bool stopping_ = false;
+    std::string phase_text_;
+    bool showing_file_bytes_ = false;
+    // The refresh of the plan lines that follows the last edit of a plan field.
+    std::optional<TimerId> plan_refresh_timer_;
 };
 
 }  // namespace tamsel

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/drop_paths.h"
+#include "app/nearest_folder.h"
 #include "common/path_text.h"
 
 namespace tamsel {
@@ -42,14 +43,18 @@ void set_dropped_folder(App& app, const std::optional<std::string>& folder, Fiel
 
 }  // namespace
 
-void App::choose_src() {
-    const std::string chosen = shell_.choose_folder("选择源目录");
-    if (!chosen.empty()) src_var.set(chosen);
-}
+void App::choose_src() { choose_folder_for(src_var, "选择源目录"); }
 
-void App::choose_dst() {
-    const std::string chosen = shell_.choose_folder("选择备份根目录（将自动创建 mirror / archive / logs 三个文件夹）");
-    if (!chosen.empty()) dst_var.set(chosen);
+void App::choose_dst() { choose_folder_for(dst_var, "选择备份根目录（将自动创建 mirror / archive / logs 三个文件夹）"); }
+
+// The picker opens where the field points, so a small correction needs no walk from the home folder.
+void App::choose_folder_for(Field<std::string>& field, const std::string& title) {
+    const std::string start = nearest_existing_folder(field.get(), [](const std::string& text) {
+        std::error_code ec;
+        return fs::is_directory(path_from_utf8(text), ec);
+    });
+    const std::string chosen = shell_.choose_folder(title, start);
+    if (!chosen.empty()) field.set(chosen);
 }
 
 std::optional<std::string> App::_pick_dir_from_drop(const std::string& raw_data) const {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "app/menu_model.h"
 #include "engine/event_queue.h"
 #include "engine/run_options.h"
+#include "settings/settings_form.h"
 
 namespace tamsel {
 
@@ -42,8 +44,14 @@ public:
     virtual bool build_optional_dnd(App& app) = 0;  // true when drops are supported
     virtual void show_warning(const std::string& title, const std::string& text) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
-    // The picked folder's text, or empty when cancelled.
-    virtual std::string choose_folder(const std::string& title) = 0;
+    virtual void show_info(const std::string& title, const std::string& text) = 0;
+    // Opens (or raises) the window a menu item stands for; the main window stays usable meanwhile.
+    virtual void open_tool_window(MenuCommand command) = 0;
+    // The picked folder's text, or empty when cancelled. The picker opens at `start_folder`, or at
+    // its own default when that is empty.
+    virtual std::string choose_folder(const std::string& title, const std::string& start_folder) = 0;
+    // Puts the keyboard focus into the entry of a form field.
+    virtual void focus_field(FieldId field) = 0;
     virtual void withdraw() = 0;
     virtual void minimise() = 0;
     virtual void show_normal() = 0;  // visible, normal state, raised, focused
@@ -67,6 +75,8 @@ public:
     virtual void create_icon(const std::string& title, TrayMenuActions actions) = 0;
     virtual void balloon(const std::string& text, const std::string& title) = 0;  // may throw
     virtual void stop() = 0;                                                      // may throw
+    // True where a new balloon replaces the shown one at once, so two in a row leave only the second.
+    virtual bool balloons_replace() const = 0;
 };
 
 // A running backup as the app sees it.

@@ -102,11 +102,16 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
     worker = worker_factory_(request, event_queue);
     current_run_id_ = worker->run_id();
     awaiting_finished_ = true;
+    run_stats_.reset();
+    stopping_ = false;
+    showing_file_bytes_ = false;
+    phase_text_ = "正在准备任务";
+    save_note_var.set("");
     progress_var.set(0);
     progress_detail_var.set("已处理 0 / 0");
     _set_running_state(true);
     status_var.set("正在执行备份（来源：" + _trigger_source_text(trigger_source) + "）");
-    _set_current_step("正在准备任务");
+    _set_current_step(phase_text_);
     worker->start();
 }
 
@@ -115,7 +120,12 @@ void App::stop_backup() {
         _cancel_pending_trigger(true);
         return;
     }
-    if (worker_alive()) worker->stop();
+    if (!worker_alive()) return;
+    worker->stop();
+    // The worker notices between blocks, so a big file may take a moment: say so, and offer no second stop.
+    stopping_ = true;
+    stop_enabled.set(false);
+    _set_current_step("正在停止…");
 }
 
 }  // namespace tamsel

@@ -11,6 +11,7 @@ namespace tamsel {
 
 namespace {
 constexpr int REJECTED_CHECK_INTERVAL_MS = 3000;
+constexpr int PLAN_REFRESH_MS = 500;
 
 // The pause before the next tick; timers take int milliseconds, so a huge check interval waits the longest they can.
 int tick_pause_ms(const std::string& normalised_seconds) {
@@ -76,8 +77,31 @@ void App::_check_interval_plan() {
 }
 
 void App::_refresh_plan_summary() {
-    plan_summary_var.set(plan_summary_text(plan_form()));
+    const PlanForm plan = plan_form();
+    plan_summary_var.set(plan_summary_text(plan));
     next_run_var.set(_calculate_next_run_text());
+    last_skip_reason_var.set(refreshed_skip_reason(plan, last_skip_reason_var.get()));
+}
+
+// An edit shows in the plan lines once typing pauses, not only at the next tick.
+void App::watch_plan_fields() {
+    const auto edited = [this](const auto&) { _schedule_plan_refresh(); };
+    enable_sched_var.subscribe(edited);
+    for (auto& day : day_vars) day.subscribe(edited);
+    for (auto& slot : time_enable_vars) slot.subscribe(edited);
+    for (auto& time : time_vars) time.subscribe(edited);
+    enable_interval_var.subscribe(edited);
+    interval_var.subscribe(edited);
+    enable_delay_var.subscribe(edited);
+    delay_var.subscribe(edited);
+}
+
+void App::_schedule_plan_refresh() {
+    if (plan_refresh_timer_) loop_.cancel(*plan_refresh_timer_);
+    plan_refresh_timer_ = loop_.after(PLAN_REFRESH_MS, [this] {
+        plan_refresh_timer_.reset();
+        _refresh_plan_summary();
+    });
 }
 
 std::string App::_calculate_next_run_text() const {

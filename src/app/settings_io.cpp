@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/local_time.h"
 #include "settings/atomic_file.h"
 #include "settings/settings_document.h"
 
@@ -42,17 +43,42 @@ void App::_load_config() {
     }
 }
 
-// Saving never reports anything and never stops the caller; a rejected field writes nothing.
-void App::_save_config(bool /*show_log: the message log keeps nothing*/) {
+// Only "保存设置" (show_log) answers: a saved note, or a dialog for a refused field, a failed write
+// or a failed login-start change. The other callers' saves stay silent, and no save stops its caller.
+// The file is written before the login start is changed, so a login-start failure loses no setting.
+void App::_save_config(bool show_log) {
+    save_note_var.set("");
+    SettingsForm normalised;
     try {
-        const SettingsForm normalised = normalise_for_save(settings_form());
-        interval_var.set(normalised.plan.interval_text);
-        delay_var.set(normalised.plan.delay_text);
-        check_interval_var.set(normalised.check_interval);
+        normalised = normalise_for_save(settings_form());
+    } catch (const InvalidField& refusal) {
+        if (show_log) {
+            shell_.show_warning("提示", refusal.what());
+            shell_.focus_field(refusal.field);
+        }
+        return;
+    }
+    interval_var.set(normalised.plan.interval_text);
+    delay_var.set(normalised.plan.delay_text);
+    check_interval_var.set(normalised.check_interval);
+    const bool written = save_step(show_log, "设置保存失败：",
+                                   [&] { write_file_atomically(config_path_, render_settings_document(normalised)); });
+    save_step(show_log, "开机自启设置失败：", [this] {
         if (login_start_.available()) login_start_.set(autostart_var.get());
-        write_file_atomically(config_path_, render_settings_document(normalised));
-        _refresh_plan_summary();
-    } catch (...) {
+    });
+    if (!written) return;
+    if (show_log) save_note_var.set("设置已保存（" + format_local_time(clock_.now(), "%H:%M:%S") + "）");
+    _refresh_plan_summary();
+}
+
+// One step of a save; its failure is told only when the save answers, under `failure_head`.
+bool App::save_step(bool show_log, const std::string& failure_head, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        if (show_log) shell_.show_warning("提示", failure_head + error.what());
+        return false;
     }
 }
 

@@ -10,6 +10,9 @@ namespace tamsel::cli {
 const char* const USAGE_TEXT =
     "用法：tamsel-backup-cli --src 目录 --dst 目录 [--mode mirror|new_only] [--compare mtime|hash]\n"
     "                        [--log-file 文件] [--quiet] [--json]\n"
+    "      tamsel-backup-cli versions --dst 备份根目录 路径 [--json]\n"
+    "      tamsel-backup-cli restore --dst 备份根目录 --to 目录 [--as-of \"YYYY-MM-DD HH:MM[:SS]\"]\n"
+    "                        [--path 路径] [--json]\n"
     "  --src 目录          源目录\n"
     "  --dst 目录          备份根目录\n"
     "  --mode 模式         mirror（镜像 + 回收档，默认）或 new_only（仅新增）\n"
@@ -19,11 +22,47 @@ const char* const USAGE_TEXT =
     "  --json              最后一行输出 JSON 格式的结果\n"
     "  --help              显示本帮助\n"
     "  --version           显示版本\n"
+    "versions：列出一个文件的全部版本（从旧到新）；路径相对于源目录，用 / 分隔\n"
+    "restore：把整个备份、或 --path 指定的文件或文件夹，按 --as-of 时间点（默认现在）的样子\n"
+    "         恢复到 --to 目录（须不存在或为空）\n"
     "退出码：0 完成且无错误；1 完成但有错误；2 未完成（被拒绝、中断或失败）；64 用法错误\n";
 
 namespace {
 
-using ValueSetter = std::function<void(CliOptions&, const std::string&)>;
+template <typename Options>
+struct OptionTable {
+    std::map<std::string, std::function<void(Options&, const std::string&)>> values;
+    std::map<std::string, std::function<void(Options&)>> flags;
+    std::function<void(Options&, const std::string&)> positional;  // empty: none taken
+};
+
+template <typename Options>
+Options read_options(const std::vector<std::string>& args, std::size_t first, const OptionTable<Options>& table) {
+    Options options;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (const auto flag = table.flags.find(arg); flag != table.flags.end()) {
+            flag->second(options);
+            continue;
+        }
+        if (table.positional && !arg.starts_with("-")) {
+            table.positional(options, arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const auto setter = table.values.find(name);
+        if (setter == table.values.end()) throw ValueError("未知选项：" + arg);
+        if (equals != std::string::npos) {
+            setter->second(options, arg.substr(equals + 1));
+        } else if (i + 1 < args.size()) {
+            setter->second(options, args[++i]);
+        } else {
+            throw ValueError(name + " 缺少取值");
+        }
+    }
+    return options;
+}
 
 void require_one_of(const std::string& option, const std::string& value, const std::string& first,
                     const std::string& second) {
@@ -32,61 +71,94 @@ void require_one_of(const std::string& option, const std::string& value, const s
     }
 }
 
-const std::map<std::string, ValueSetter>& value_options() {
-    static const std::map<std::string, ValueSetter> options = {
-        {"--src", [](CliOptions& o, const std::string& v) { o.src = v; }},
-        {"--dst", [](CliOptions& o, const std::string& v) { o.dst = v; }},
-        {"--mode",
-         [](CliOptions& o, const std::string& v) {
-             require_one_of("--mode", v, "mirror", "new_only");
-             o.mode = v;
-         }},
-        {"--compare",
-         [](CliOptions& o, const std::string& v) {
-             require_one_of("--compare", v, "mtime", "hash");
-             o.compare = v;
-         }},
-        {"--log-file",
-         [](CliOptions& o, const std::string& v) {
-             if (v.empty()) throw ValueError("--log-file 需要一个文件路径");
-             o.log_file = v;
-         }},
+void require(const std::string& value, const char* missing) {
+    if (value.empty()) throw ValueError(missing);
+}
+
+const OptionTable<CliOptions>& backup_options() {
+    static const OptionTable<CliOptions> table{
+        {
+            {"--src", [](CliOptions& o, const std::string& v) { o.src = v; }},
+            {"--dst", [](CliOptions& o, const std::string& v) { o.dst = v; }},
+            {"--mode",
+             [](CliOptions& o, const std::string& v) {
+                 require_one_of("--mode", v, "mirror", "new_only");
+                 o.mode = v;
+             }},
+            {"--compare",
+             [](CliOptions& o, const std::string& v) {
+                 require_one_of("--compare", v, "mtime", "hash");
+                 o.compare = v;
+             }},
+            {"--log-file",
+             [](CliOptions& o, const std::string& v) {
+                 if (v.empty()) throw ValueError("--log-file 需要一个文件路径");
+                 o.log_file = v;
+             }},
+        },
+        {
+            {"--quiet", [](CliOptions& o) { o.quiet = true; }},
+            {"--json", [](CliOptions& o) { o.json = true; }},
+        },
+        {},
     };
-    return options;
+    return table;
+}
+
+const OptionTable<VersionsOptions>& versions_options() {
+    static const OptionTable<VersionsOptions> table{
+        {{"--dst", [](VersionsOptions& o, const std::string& v) { o.dst = v; }}},
+        {{"--json", [](VersionsOptions& o) { o.json = true; }}},
+        [](VersionsOptions& o, const std::string& v) {
+            if (!o.path.empty()) throw ValueError("多余的参数：" + v);
+            o.path = v;
+        },
+    };
+    return table;
+}
+
+const OptionTable<RestoreOptions>& restore_options() {
+    static const OptionTable<RestoreOptions> table{
+        {
+            {"--dst", [](RestoreOptions& o, const std::string& v) { o.dst = v; }},
+            {"--to", [](RestoreOptions& o, const std::string& v) { o.to = v; }},
+            {"--as-of", [](RestoreOptions& o, const std::string& v) { o.as_of = v; }},
+            {"--path",
+             [](RestoreOptions& o, const std::string& v) {
+                 if (v.empty()) throw ValueError("--path 需要一个相对路径");
+                 o.path = v;
+             }},
+        },
+        {{"--json", [](RestoreOptions& o) { o.json = true; }}},
+        {},
+    };
+    return table;
 }
 
 }  // namespace
 
 CliCommand parse_cli_arguments(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") return CliCommand{CliAction::help, {}};
-        if (arg == "--version") return CliCommand{CliAction::version, {}};
+        if (arg == "--help" || arg == "-h") return CliCommand{CliAction::help, {}, {}, {}};
+        if (arg == "--version") return CliCommand{CliAction::version, {}, {}, {}};
     }
     CliCommand command;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--quiet") {
-            command.options.quiet = true;
-            continue;
-        }
-        if (arg == "--json") {
-            command.options.json = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const auto setter = value_options().find(name);
-        if (setter == value_options().end()) throw ValueError("未知选项：" + arg);
-        if (equals != std::string::npos) {
-            setter->second(command.options, arg.substr(equals + 1));
-        } else if (i + 1 < args.size()) {
-            setter->second(command.options, args[++i]);
-        } else {
-            throw ValueError(name + " 缺少取值");
-        }
+    const std::string word = args.empty() ? std::string() : args.front();
+    if (word == "versions") {
+        command.action = CliAction::versions;
+        command.versions = read_options(args, 1, versions_options());
+        require(command.versions.dst, "缺少 --dst");
+        require(command.versions.path, "缺少要查看的文件路径");
+    } else if (word == "restore") {
+        command.action = CliAction::restore;
+        command.restore = read_options(args, 1, restore_options());
+        require(command.restore.dst, "缺少 --dst");
+        require(command.restore.to, "缺少 --to");
+    } else {
+        command.options = read_options(args, 0, backup_options());
+        require(command.options.src, "缺少 --src");
+        require(command.options.dst, "缺少 --dst");
     }
-    if (command.options.src.empty()) throw ValueError("缺少 --src");
-    if (command.options.dst.empty()) throw ValueError("缺少 --dst");
     return command;
 }
 

@@ -16,11 +16,31 @@ struct CliOptions {
     bool json = false;
 };
 
-enum class CliAction { run, help, version };
+enum class CliAction { run, help, version, versions, restore };
 
+// `versions --dst ROOT PATH [--json]`: every version of one backed-up file.
+struct VersionsOptions {
+    std::string dst;
+    std::string path;  // relative to the source folder, "/"-separated
+    bool json = false;
+};
+
+// `restore --dst ROOT --to DIR [--as-of TIME] [--path REL] [--json]`: the backup, or one file or
+// folder of it, as it was at a time, into an empty or new folder.
+struct RestoreOptions {
+    std::string dst;
+    std::string to;
+    std::optional<std::string> as_of;  // "YYYY-MM-DD HH:MM[:SS]", read by the command itself
+    std::optional<std::string> path;
+    bool json = false;
+};
+
+// Without a command word the arguments are those of a backup run.
 struct CliCommand {
     CliAction action = CliAction::run;
     CliOptions options;
+    VersionsOptions versions;
+    RestoreOptions restore;
 };
 
 // Reads the arguments after the program name. "--name value" and "--name=value" both

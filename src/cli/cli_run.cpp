@@ -64,6 +64,7 @@ struct EventPrinter {
     void operator()(const event::FileBytes&) {}
     void operator()(const event::Finished& finished) {
         outcome.finished = finished.ok;
+        outcome.end_line = finished.end_line;
         done = true;
     }
 };

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/archive_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/program_arguments.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         case CliAction::version:
             std::cout << "tamsel-backup-cli " << TAMSEL_VERSION << "\n";
             return 0;
+        case CliAction::versions:
+            return run_versions_command(command.versions);
+        case CliAction::restore:
+            return run_restore_command(command.restore);
         case CliAction::run:
             break;
     }

@@ -5,12 +5,10 @@
 namespace tamsel::cli {
 
 std::string summary_text(const RunOutcome& outcome) {
+    // What ended an incomplete run says more than the counts gathered before it.
+    if (!outcome.finished && !outcome.end_line.empty()) return outcome.end_line;
     if (!outcome.stats) return outcome.finished ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志";
-    const BackupStats& s = *outcome.stats;
-    const std::string head =
-        s.errors == 0 ? std::string("备份完成") : "备份完成，但有 " + std::to_string(s.errors) + " 个错误";
-    return head + "｜新建 " + std::to_string(s.new_) + "｜更新 " + std::to_string(s.update) + "｜删除 " +
-           std::to_string(s.deleted) + "｜跳过 " + std::to_string(s.skip);
+    return stats_result_text(*outcome.stats);
 }
 
 std::string summary_json(const RunOutcome& outcome) {
@@ -24,6 +22,7 @@ std::string summary_json(const RunOutcome& outcome) {
                              {"start", s.start},   {"end", s.end},      {"mode", s.mode},
                              {"compare_mode", s.compare_mode}};
     }
+    if (!outcome.finished) document["end_line"] = outcome.end_line;
     // Replace rather than fail on a file name that is not valid UTF-8.
     return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -6,15 +6,17 @@ namespace tamsel::cli {
 
 namespace {
 
-volatile std::sig_atomic_t signals_seen = 0;
+// A lock-free atomic may be touched from a signal handler.
+static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<bool> signal_seen{false};
 
 extern "C" void on_stop_signal(int signal_number) {
-    if (signals_seen > 0) {
+    if (signal_seen.load()) {
         std::signal(signal_number, SIG_DFL);
         std::raise(signal_number);
         return;
     }
-    signals_seen = 1;
+    signal_seen.store(true);
 }
 
 }  // namespace
@@ -24,6 +26,8 @@ void install_stop_signals() {
     std::signal(SIGTERM, on_stop_signal);
 }
 
-bool stop_requested() { return signals_seen > 0; }
+bool stop_requested() { return signal_seen.load(); }
+
+const std::atomic<bool>* stop_flag() { return &signal_seen; }
 
 }  // namespace tamsel::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace tamsel::cli {
 
 // From now on the first SIGINT or SIGTERM is only recorded (the runner asks the
@@ -7,5 +9,8 @@ namespace tamsel::cli {
 void install_stop_signals();
 
 bool stop_requested();
+
+// The flag the first signal sets, for work that watches a stop flag itself (a restore's copies).
+const std::atomic<bool>* stop_flag();
 
 }  // namespace tamsel::cli

@@ -113,16 +113,16 @@ private:
         append_run_log_entry(*setup_.log_file, run_log_entry(ts, text, TEXT_LINE_END));
     }
 
-    void end(const std::string& last_line, bool finished) {
+    // `result` closes the journal of a run that holds the lock; a refused run has none.
+    void end(const std::string& last_line, bool finished, const char* result = nullptr) {
         writelog(last_line);
+        if (result != nullptr) close_journal(result);
         emit(event::Finished{finished, last_line});
     }
 
     bool stop_noticed() {
         if (!stop_) return false;
-        writelog("⛔ 用户中断。");
-        close_journal("stopped");
-        emit(event::Finished{false, "⛔ 用户中断。"});
+        end("⛔ 用户中断。", false, "stopped");
         return true;
     }
 
@@ -187,12 +187,7 @@ private:
 
         scan();
         checks_->settle_clashes(sources_);
-        if (total_ == 0) {
-            writelog("ℹ️ 源目录为空，无需备份。");
-            close_journal("empty_source");
-            emit(event::Finished{true, "ℹ️ 源目录为空，无需备份。"});
-            return;
-        }
+        if (total_ == 0) return end("ℹ️ 源目录为空，无需备份。", true, "empty_source");
 
         emit_phase("正在检查并复制文件");
         writelog("开始备份：" + display(src) + " → " + display(root));

@@ -21,4 +21,7 @@ struct BackupStats {
     bool operator==(const BackupStats&) const = default;
 };
 
+// The one-line result of a run's statistics, as the window's last result and the CLI show it.
+std::string stats_result_text(const BackupStats& stats);
+
 }  // namespace tamsel

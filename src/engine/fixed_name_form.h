@@ -10,6 +10,9 @@ namespace tamsel {
 // The form "<prefix><16 lowercase hex digits>.tmp" of the names the engine writes for a short
 // while (partial copies, probes). Only that exact form is ours: a user's own
 // ".tamsel-partial-notes.tmp" is a file like any other.
+// `count` (at most 16) random lowercase hex digits.
+std::string random_hex_digits(int count);
+
 // A fresh name of that form, with random digits.
 std::string fixed_form_name(std::string_view prefix);
 

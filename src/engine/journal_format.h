@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,8 +79,31 @@ std::optional<Record> parse_record(std::string_view line);
 // The journal file of the month of `local` ("YYYY-MM-DD HH:MM:SS"): "YYYY-MM.jsonl".
 std::string journal_file_name(std::string_view local);
 
-// Every record of a backup root's journal, oldest month first and in file order within it;
-// damaged lines are skipped. Nothing when the root has no journal.
+// Splits text handed over in pieces into its lines, without their '\n'. A line longer than
+// LONGEST_LINE is passed over whole, never cut into pieces that might each read as a record;
+// finish() hands over a last line that has no line break.
+class LineSplitter {
+public:
+    using LineVisitor = std::function<void(std::string_view line)>;
+    explicit LineSplitter(LineVisitor on_line) : on_line_(std::move(on_line)) {}
+
+    void feed(std::string_view piece);
+    void finish();
+
+private:
+    void end_line();
+
+    LineVisitor on_line_;
+    std::string line_;
+    bool too_long_ = false;
+};
+
+// Every record of a backup root's journal, oldest month first and in file order within it,
+// handed over one at a time, so a reader of a long journal need not hold it all; damaged lines
+// are skipped. Nothing when the root has no journal.
+void for_each_record(const std::filesystem::path& backup_root, const std::function<void(Record&&)>& visit);
+
+// The same records, all at once.
 std::vector<Record> read_journal(const std::filesystem::path& backup_root);
 
 }  // namespace tamsel::journal

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <utility>
 
 #include "common/local_time.h"
 #include "common/path_text.h"
+#include "engine/fixed_name_form.h"
 
 namespace fs = std::filesystem;
 
@@ -22,11 +22,7 @@ std::string generic_text(const fs::path& path) {
 }
 
 std::string new_run_id(std::chrono::system_clock::time_point start) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string id = format_local_time(start, "%Y%m%d-%H%M%S-");
-    std::uint32_t bits = std::random_device{}();
-    for (int i = 0; i < 8; ++i, bits >>= 4) id.push_back(digits[bits & 0x0f]);
-    return id;
+    return format_local_time(start, "%Y%m%d-%H%M%S-") + random_hex_digits(8);
 }
 
 }  // namespace

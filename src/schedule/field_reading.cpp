@@ -44,9 +44,12 @@ TrimmedText trim_text(std::string_view text) {
 }
 
 std::vector<std::u32string_view> split_at_colons(std::u32string_view text) {
+    // Chinese input methods give the full-width colon unless switched to half-width.
+    constexpr std::u32string_view colons = U":\uFF1A";
     std::vector<std::u32string_view> pieces;
     std::size_t start = 0;
-    for (std::size_t colon = text.find(U':'); colon != std::u32string_view::npos; colon = text.find(U':', start)) {
+    for (std::size_t colon = text.find_first_of(colons); colon != std::u32string_view::npos;
+         colon = text.find_first_of(colons, start)) {
         pieces.push_back(text.substr(start, colon - start));
         start = colon + 1;
     }

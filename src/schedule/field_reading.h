@@ -16,7 +16,7 @@ struct TrimmedText {
 
 TrimmedText trim_text(std::string_view text);
 
-// The pieces between the plain colons ":" (a full-width "：" is not a separator).
+// The pieces between the colons, plain ":" or full-width "：".
 std::vector<std::u32string_view> split_at_colons(std::u32string_view text);
 
 // One field as a whole number: white space around it, one optional sign directly before the digits,

@@ -23,12 +23,35 @@ namespace {
 
 constexpr const char* PLAN_OFF_TEXT = "未启用自动计划";
 constexpr const char* INVALID_INTERVAL_TEXT = "固定间隔配置无效";
+constexpr const char* NO_REASON_TEXT = "无";
 constexpr std::array<const char*, 7> WEEKDAY_NAMES{"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
 
 std::string join(const std::vector<std::string>& parts, const std::string& separator) {
     std::string joined;
     for (const auto& part : parts) joined += (joined.empty() ? "" : separator) + part;
     return joined;
+}
+
+// The interval as a run would take it: 00:00:00 never fires, so it counts as refused.
+bool interval_accepted(const PlanForm& plan) {
+    try {
+        validate_interval_text(plan.interval_text);
+        return true;
+    } catch (const ValueError&) {
+        return false;
+    }
+}
+
+bool daily_times_accepted(const PlanForm& plan) {
+    for (std::size_t slot = 0; slot < plan.times.size(); ++slot) {
+        if (!plan.time_enables[slot]) continue;
+        try {
+            validate_time_text(plan.times[slot]);
+        } catch (const ValueError&) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool any_selected(const std::array<bool, 7>& days) {
@@ -52,7 +75,11 @@ std::vector<std::string> summary_items(const PlanForm& plan) {
         }
     }
     if (!times.empty()) items.push_back("固定时刻：" + join(times, "、"));
-    if (plan.interval_enabled) items.push_back("固定间隔：" + trim_text(plan.interval_text).quoted);
+    if (plan.interval_enabled) {
+        std::string item = "固定间隔：" + trim_text(plan.interval_text).quoted;
+        if (!interval_accepted(plan)) item += "（无效）";
+        items.push_back(item);
+    }
     if (plan.delay_enabled) items.push_back("触发后延迟：" + trim_text(plan.delay_text).quoted);
     return items;
 }
@@ -104,12 +131,8 @@ std::optional<Candidate> earliest_daily_candidate(const PlanForm& plan, std::chr
 }
 
 Candidate interval_candidate(const PlanForm& plan, std::optional<double> baseline, double now_seconds) {
-    std::int64_t interval = 0;
-    try {
-        interval = hhmmss_to_seconds(plan.interval_text);
-    } catch (const ValueError&) {
-        return {now_seconds, INVALID_INTERVAL_TEXT};
-    }
+    if (!interval_accepted(plan)) return {now_seconds, INVALID_INTERVAL_TEXT};
+    const std::int64_t interval = hhmmss_to_seconds(plan.interval_text);
     if (!baseline) return {now_seconds, "等待首次固定间隔触发（程序运行后开始计时）"};
     const double moment = *baseline + static_cast<double>(interval);
     const auto local = local_tm_of(moment);
@@ -140,6 +163,15 @@ std::string next_run_text(const PlanForm& plan, std::optional<double> interval_b
     // On equal moments the daily candidate was made first and wins.
     if (daily && (!interval || daily->moment <= interval->moment)) return daily->text;
     return interval->text;
+}
+
+std::string refreshed_skip_reason(const PlanForm& plan, const std::string& reason) {
+    const auto complains_of = [&reason](std::string_view head) { return reason.rfind(head, 0) == 0; };
+    if (complains_of(DAILY_COMPLAINT) && (!plan.enabled || daily_times_accepted(plan))) return NO_REASON_TEXT;
+    if (complains_of(INTERVAL_COMPLAINT) && (!plan.enabled || !plan.interval_enabled || interval_accepted(plan))) {
+        return NO_REASON_TEXT;
+    }
+    return reason;
 }
 
 }  // namespace tamsel

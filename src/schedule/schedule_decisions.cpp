@@ -6,6 +6,7 @@
 #include "common/local_time.h"
 #include "common/value_error.h"
 #include "schedule/local_calendar.h"
+#include "schedule/plan_texts.h"
 #include "schedule/time_texts.h"
 
 namespace tamsel {
@@ -23,7 +24,7 @@ std::vector<std::string> active_times(const PlanForm& plan) {
         try {
             times.push_back(validate_time_text(plan.times[slot]));
         } catch (const ValueError& error) {
-            throw ValueError(std::string("固定时刻配置无效：") + error.what());
+            throw ValueError(std::string(DAILY_COMPLAINT) + error.what());
         }
     }
     return times;
@@ -48,11 +49,10 @@ IntervalDecision interval_decision(const PlanForm& plan, std::optional<double> b
     if (!plan.interval_enabled) return IntervalDecision::Off;
     std::int64_t interval = 0;
     try {
-        interval = hhmmss_to_seconds(plan.interval_text);
+        interval = hhmmss_to_seconds(validate_interval_text(plan.interval_text));
     } catch (const ValueError& error) {
-        throw ValueError(std::string("固定间隔配置无效：") + error.what());
+        throw ValueError(std::string(INTERVAL_COMPLAINT) + error.what());
     }
-    if (interval == 0) return IntervalDecision::Off;
     if (!baseline) return IntervalDecision::StartCount;
     if (worker_alive) return IntervalDecision::Wait;
     if (now_seconds - *baseline < static_cast<double>(interval)) return IntervalDecision::Wait;

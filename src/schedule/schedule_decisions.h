@@ -17,12 +17,12 @@ std::optional<std::string> due_daily_key(const PlanForm& plan, std::chrono::syst
 
 // The fixed-interval check's decision, given the current baseline.
 enum class IntervalDecision {
-    Off,            // interval switched off, or 00:00:00: nothing happens
+    Off,            // interval switched off: nothing happens
     StartCount,     // no baseline yet: set it to now, do not fire
     Wait,           // not due (or a worker is alive): nothing happens
     Fire,           // set the baseline to now and request the run
 };
-// Throws ValueError("固定间隔配置无效：{m}") when the interval text is rejected.
+// Throws ValueError("固定间隔配置无效：{m}") when the interval text is rejected, 00:00:00 included.
 IntervalDecision interval_decision(const PlanForm& plan, std::optional<double> baseline,
                                    double now_seconds, bool worker_alive);
 

@@ -62,11 +62,12 @@ std::string quote_exec_argument(std::string_view argument) {
     return quoted + "\"";
 }
 
-std::string render_autostart_entry(std::string_view command) {
+std::string render_autostart_entry(std::string_view command, std::string_view icon) {
     return std::string(MAIN_GROUP) + "\n"
            "Type=Application\n"
            "Name=Quorrin增量文件自动备份工具\n"
            "Exec=" + escape_value(command) + "\n"
+           "Icon=" + escape_value(icon) + "\n"
            "Terminal=false\n";
 }
 

@@ -13,6 +13,7 @@
 #include "settings/atomic_file.h"
 #include "settings/config_path.h"
 #include "settings/desktop_entry.h"
+#include "settings/desktop_icon.h"
 
 namespace tamsel {
 
@@ -52,7 +53,7 @@ private:
         std::error_code error;
         fs::create_directories(entry_.parent_path(), error);
         if (error) throw std::runtime_error("无法创建开机自启目录：" + utf8_from_path(entry_.parent_path()));
-        write_file_atomically(entry_, render_autostart_entry(command));
+        write_file_atomically(entry_, render_autostart_entry(command, desktop_icon_value(path_from_utf8(executable_))));
     }
 
     fs::path entry_;

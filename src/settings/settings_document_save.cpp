@@ -58,6 +58,14 @@ Json schedule_member(const SettingsForm& form) {
     return schedule;
 }
 
+std::string validated(FieldId field, std::string (*validate)(std::string_view), const std::string& text) {
+    try {
+        return validate(text);
+    } catch (const ValueError& error) {
+        throw InvalidField(field, error.what());
+    }
+}
+
 std::string with_platform_line_ends(const std::string& text) {
     std::string result;
     result.reserve(text.size());
@@ -77,10 +85,13 @@ SettingsForm normalise_for_save(const SettingsForm& form) {
     SettingsForm normalised = form;
     normalised.src_dir = trim_white_space(form.src_dir);
     normalised.backup_root = trim_white_space(form.backup_root);
-    for (std::string& time : normalised.plan.times) time = validate_time_text(time);
-    normalised.plan.interval_text = validate_interval_text(form.plan.interval_text);
-    normalised.plan.delay_text = validate_delay_text(form.plan.delay_text);
-    normalised.check_interval = validate_check_interval_text(form.check_interval);
+    constexpr FieldId TIME_FIELDS[] = {FieldId::Time1, FieldId::Time2, FieldId::Time3};
+    for (std::size_t slot = 0; slot < normalised.plan.times.size(); ++slot) {
+        normalised.plan.times[slot] = validated(TIME_FIELDS[slot], validate_time_text, form.plan.times[slot]);
+    }
+    normalised.plan.interval_text = validated(FieldId::Interval, validate_interval_text, form.plan.interval_text);
+    normalised.plan.delay_text = validated(FieldId::Delay, validate_delay_text, form.plan.delay_text);
+    normalised.check_interval = validated(FieldId::CheckInterval, validate_check_interval_text, form.check_interval);
     return normalised;
 }
 

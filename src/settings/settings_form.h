@@ -23,4 +23,7 @@ struct SettingsForm {
     bool operator==(const SettingsForm&) const = default;
 };
 
+// The form fields that a save validates, in the order it checks them.
+enum class FieldId { Time1, Time2, Time3, Interval, Delay, CheckInterval };
+
 }  // namespace tamsel

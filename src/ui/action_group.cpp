@@ -37,6 +37,10 @@ QWidget* button_row(App& app, QWidget* parent) {
         QObject::connect(button, &QPushButton::clicked, button, action.run);
         add_with_gap(row, button, row->count() == 0 ? 0 : BUTTON_GAP);
     }
+    QLabel* note = plain_label(QString(), frame);
+    note->setObjectName("save_note");
+    bind_label(note, app.save_note_var);
+    add_with_gap(row, note, 2 * BUTTON_GAP);
     row->addStretch(1);
     bind_enabled(frame->findChild<QPushButton*>("btn_start"), app.start_enabled);
     bind_enabled(frame->findChild<QPushButton*>("btn_stop"), app.stop_enabled);

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "ui/elided_label.h"
 #include "ui/qt_text.h"
 
 namespace tamsel {
@@ -60,6 +61,10 @@ void bind_radio_group(const std::vector<std::pair<QRadioButton*, std::string>>& 
 void bind_label(QLabel* label, Field<std::string>& field) {
     label->setTextFormat(Qt::PlainText);
     follow(field, label, [](QLabel* l, const std::string& value) { l->setText(qt_text(value)); });
+}
+
+void bind_elided_label(ElidedLabel* label, Field<std::string>& field) {
+    follow(field, label, [](ElidedLabel* l, const std::string& value) { l->set_full_text(qt_text(value)); });
 }
 
 void bind_progress(QProgressBar* bar, Field<int>& field) {

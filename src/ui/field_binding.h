@@ -16,6 +16,8 @@ class QWidget;
 
 namespace tamsel {
 
+class ElidedLabel;
+
 // Two-way bindings between widgets and the app's fields. A field may outlive its widget and
 // the other way round: listeners hold guarded widget pointers and go quiet once the widget is
 // gone; the widget's own signals end with the widget.
@@ -28,6 +30,7 @@ void bind_radio_group(const std::vector<std::pair<QRadioButton*, std::string>>& 
 
 // One-way: the widget shows the field.
 void bind_label(QLabel* label, Field<std::string>& field);
+void bind_elided_label(ElidedLabel* label, Field<std::string>& field);
 void bind_progress(QProgressBar* bar, Field<int>& field);
 void bind_enabled(QWidget* widget, Field<bool>& field);
 

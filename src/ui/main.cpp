@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "settings/config_path.h"
 #include "settings/login_start.h"
+#include "ui/chinese_translations.h"
 #include "ui/main_window.h"
 #include "ui/qt_loop.h"
 #include "ui/qt_tray.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName("tamsel-backup");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tamsel::tray_picture())));
+    tamsel::install_chinese_translations(application);
 
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());

@@ -5,16 +5,25 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <map>
+
 #include "app/app.h"
 #include "ui/equal_extra_row.h"
+#include "ui/menu_bar.h"
 #include "ui/path_drop_filter.h"
 #include "ui/qt_text.h"
+#include "ui/window_placement.h"
 
 namespace tamsel {
 namespace {
@@ -37,8 +46,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {}
 
 void MainWindow::configure_window(const std::string& title, int width, int height, int min_width, int min_height) {
     setWindowTitle(qt_text(title));
-    resize(width, height);
     setMinimumSize(min_width, min_height);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, width, height);
+    const QRect place = initial_window_geometry(available, {width, height}, {min_width, min_height});
+    resize(place.size());
+    move(place.topLeft());
 }
 
 void MainWindow::init_style() {
@@ -49,20 +62,33 @@ void MainWindow::init_style() {
     if (QStyle* style = QStyleFactory::create(NATIVE_STYLE)) QApplication::setStyle(style);
 }
 
+// The groups sit in a scroll area: a window smaller than their natural size scrolls instead of
+// squeezing them over each other.
 void MainWindow::build_ui(App& app) {
     app_ = &app;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(OUTER_PAD_X, OUTER_PAD_Y, OUTER_PAD_X, OUTER_PAD_Y);
-    outer->setSpacing(GROUP_GAP);
-    outer->addWidget(build_path_group(app, this, path_targets_));
+    auto* groups = new QWidget;
+    auto* column = new QVBoxLayout(groups);
+    column->setContentsMargins(OUTER_PAD_X, OUTER_PAD_Y, OUTER_PAD_X, OUTER_PAD_Y);
+    column->setSpacing(GROUP_GAP);
+    column->addWidget(build_path_group(app, groups, path_targets_));
     auto* middle = new EqualExtraRow(2 * MIDDLE_GAP);
-    middle->addWidget(build_rule_group(app, this));
-    middle->addWidget(build_schedule_group(app, this));
-    outer->addLayout(middle);
-    outer->addWidget(build_action_group(app, this));
-    outer->addSpacing(GROUP_GAP);
+    middle->addWidget(build_rule_group(app, groups));
+    middle->addWidget(build_schedule_group(app, groups));
+    column->addLayout(middle);
+    column->addWidget(build_action_group(app, groups));
+    column->addSpacing(GROUP_GAP);
     // Extra height stays empty below the last group.
-    outer->addStretch(1);
+    column->addStretch(1);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("groups_scroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(groups);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setMenuBar(build_menu_bar(this, [&app](MenuCommand command) { app.on_menu(command); }));
+    outer->addWidget(scroll_);
 }
 
 bool MainWindow::build_optional_dnd(App& app) {
@@ -74,14 +100,35 @@ void MainWindow::show_warning(const std::string& title, const std::string& text)
     QMessageBox::warning(this, qt_text(title), qt_text(text));
 }
 
+void MainWindow::show_info(const std::string& title, const std::string& text) {
+    QMessageBox::information(this, qt_text(title), qt_text(text));
+}
+
+void MainWindow::open_tool_window(MenuCommand command) {
+    (void)command;
+}
+
 bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
     return QMessageBox::question(this, qt_text(title), qt_text(text), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-std::string MainWindow::choose_folder(const std::string& title) {
-    const QString folder = QFileDialog::getExistingDirectory(this, qt_text(title));
+std::string MainWindow::choose_folder(const std::string& title, const std::string& start_folder) {
+    const QString folder = QFileDialog::getExistingDirectory(this, qt_text(title), qt_text(start_folder));
     return folder.isEmpty() ? std::string() : QDir::toNativeSeparators(folder).toStdString();
+}
+
+void MainWindow::focus_field(FieldId field) {
+    static const std::map<FieldId, const char*> entries = {
+        {FieldId::Time1, "time_entry_0"},   {FieldId::Time2, "time_entry_1"}, {FieldId::Time3, "time_entry_2"},
+        {FieldId::Interval, "interval_entry"}, {FieldId::Delay, "delay_entry"},
+        {FieldId::CheckInterval, "check_interval_entry"},
+    };
+    auto* entry = findChild<QLineEdit*>(entries.at(field));
+    if (entry == nullptr) return;
+    scroll_->ensureWidgetVisible(entry);
+    entry->setFocus(Qt::OtherFocusReason);
+    entry->selectAll();
 }
 
 void MainWindow::withdraw() {

@@ -7,6 +7,8 @@
 #include "app/ports.h"
 #include "ui/window_groups.h"
 
+class QScrollArea;
+
 namespace tamsel {
 
 // The main window: the app's Shell. It holds no logic; closing asks the app what to do.
@@ -20,7 +22,10 @@ public:
     bool build_optional_dnd(App& app) override;
     void show_warning(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
-    std::string choose_folder(const std::string& title) override;
+    void show_info(const std::string& title, const std::string& text) override;
+    void open_tool_window(MenuCommand command) override;
+    std::string choose_folder(const std::string& title, const std::string& start_folder) override;
+    void focus_field(FieldId field) override;
     void withdraw() override;
     void minimise() override;
     void show_normal() override;
@@ -36,6 +41,7 @@ protected:
 
 private:
     App* app_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     std::vector<PathTarget> path_targets_;
     bool placed_by_app_ = false;
     bool destroyed_ = false;

@@ -46,4 +46,13 @@ void QtTray::stop() {
     if (icon_) icon_->hide();
 }
 
+// Linux notification servers show a tray icon's new message in place of the one still on screen.
+bool QtTray::balloons_replace() const {
+#ifdef Q_OS_LINUX
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace tamsel

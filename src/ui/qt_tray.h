@@ -17,6 +17,7 @@ public:
     void create_icon(const std::string& title, TrayMenuActions actions) override;
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override;
+    bool balloons_replace() const override;
 
     // The icon once created, else null.
     QSystemTrayIcon* icon() const { return icon_.get(); }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/app.h"
+#include "ui/elided_label.h"
 #include "ui/field_binding.h"
 #include "ui/widget_kit.h"
 #include "ui/window_groups.h"
@@ -12,7 +13,6 @@
 namespace tamsel {
 namespace {
 
-constexpr int WRAP_WIDTH = 250;
 constexpr int STATUS_ROW_GAP = 4;
 constexpr int STATUS_FIRST_GAP = 2;
 constexpr int CAPTION_CHARS = 12;
@@ -23,21 +23,13 @@ QRadioButton* radio(const char* text, const char* name, QWidget* parent) {
     return button;
 }
 
-enum class ValueForm { Plain, Wrapped, WrappedHint };
-
 struct StatusRow {
     const char* caption;
     const char* name;
     Field<std::string>& field;
-    ValueForm form;
+    int lines;
+    bool hint = false;
 };
-
-QLabel* value_label(ValueForm form, QWidget* parent) {
-    if (form == ValueForm::Plain) return plain_label(QString(), parent);
-    auto* label = new WrapLabel(WRAP_WIDTH, parent);
-    if (form == ValueForm::WrappedHint) apply_hint_padding(label);
-    return label;
-}
 
 QGroupBox* build_status_overview(App& app, QWidget* parent) {
     QGroupBox* group = labelled_group("运行状态概览", parent);
@@ -46,21 +38,23 @@ QGroupBox* build_status_overview(App& app, QWidget* parent) {
     grid->setContentsMargins(grid->contentsMargins() + QMargins(0, STATUS_FIRST_GAP, 0, STATUS_ROW_GAP));
     grid->setColumnStretch(1, 1);
     const StatusRow rows[] = {
-        {"当前状态：", "status_value", app.status_var, ValueForm::Plain},
-        {"当前步骤：", "current_step_value", app.current_step_var, ValueForm::Plain},
-        {"计划摘要：", "plan_summary_value", app.plan_summary_var, ValueForm::WrappedHint},
-        {"下一次执行：", "next_run_value", app.next_run_var, ValueForm::Wrapped},
-        {"最近结果：", "last_result_value", app.last_result_var, ValueForm::Wrapped},
-        {"未执行原因：", "skip_reason_value", app.last_skip_reason_var, ValueForm::Wrapped},
+        {"当前状态：", "status_value", app.status_var, 1},
+        {"当前步骤：", "current_step_value", app.current_step_var, 1},
+        {"计划摘要：", "plan_summary_value", app.plan_summary_var, 2, true},
+        {"下一次执行：", "next_run_value", app.next_run_var, 2},
+        {"最近结果：", "last_result_value", app.last_result_var, 2},
+        {"未执行原因：", "skip_reason_value", app.last_skip_reason_var, 2},
     };
     int row = 0;
     for (const StatusRow& status : rows) {
         grid->addWidget(caption_label(QString::fromUtf8(status.caption), CAPTION_CHARS, group), row, 0,
                         Qt::AlignLeft | Qt::AlignTop);
-        QLabel* value = value_label(status.form, group);
+        auto* value = new ElidedLabel(status.lines, group);
+        apply_plain_padding(value);
+        if (status.hint) apply_hint_padding(value);
         value->setObjectName(status.name);
-        bind_label(value, status.field);
-        grid->addWidget(value, row, 1, Qt::AlignLeft);
+        bind_elided_label(value, status.field);
+        grid->addWidget(value, row, 1);
         ++row;
     }
     return group;

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -29,9 +28,11 @@ int char_width(const QWidget* widget, int chars) { return chars * widget->fontMe
 QLabel* plain_label(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setContentsMargins(0, LABEL_PAD_Y, 0, LABEL_PAD_Y);
+    apply_plain_padding(label);
     return label;
 }
+
+void apply_plain_padding(QLabel* label) { label->setContentsMargins(0, LABEL_PAD_Y, 0, LABEL_PAD_Y); }
 
 QLabel* section_label(const QString& text, QWidget* parent) {
     QLabel* label = plain_label(text, parent);
@@ -111,29 +112,5 @@ QWidget* row_frame(QWidget* parent, QHBoxLayout** row) {
     (*row)->setSpacing(0);
     return frame;
 }
-
-WrapLabel::WrapLabel(int wrap_width, QWidget* parent) : QLabel(parent), wrap_width_(wrap_width) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(true);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setContentsMargins(0, LABEL_PAD_Y, 0, LABEL_PAD_Y);
-}
-
-int WrapLabel::own_width() const {
-    int widest = 0;
-    for (const QString& line : text().split('\n')) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
-    const QMargins margins = contentsMargins();
-    // One pixel of slack: the advance is rounded, and a line one pixel short would wrap.
-    return std::min(widest + 1, wrap_width_) + margins.left() + margins.right();
-}
-
-QSize WrapLabel::sizeHint() const {
-    const int width = own_width();
-    return {width, QLabel::heightForWidth(width)};
-}
-
-int WrapLabel::heightForWidth(int width) const { return QLabel::heightForWidth(std::min(width, own_width())); }
-
-QSize WrapLabel::minimumSizeHint() const { return sizeHint(); }
 
 }  // namespace tamsel

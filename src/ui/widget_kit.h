@@ -28,6 +28,7 @@ QLabel* section_label(const QString& text, QWidget* parent);
 // Quieter text: the plan summary and the progress detail line.
 QLabel* hint_label(QWidget* parent);
 void apply_hint_padding(QLabel* label);
+void apply_plain_padding(QLabel* label);
 // A label at least `chars` average characters wide.
 QLabel* caption_label(const QString& text, int chars, QWidget* parent);
 // A button; with `chars`, its text area is at least that many average characters wide.
@@ -55,20 +56,5 @@ void add_rows(QVBoxLayout* column, const std::vector<StackRow>& rows);
 
 // A plain frame whose widgets run left to right; extra width stays empty at the right.
 QWidget* row_frame(QWidget* parent, QHBoxLayout** row);
-
-// A label whose lines wrap at a fixed pixel width and that is never wider than its text.
-class WrapLabel : public QLabel {
-public:
-    WrapLabel(int wrap_width, QWidget* parent);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // A layout may offer a wider cell than the label takes; lines still wrap at its own width.
-    int heightForWidth(int width) const override;
-
-private:
-    int own_width() const;
-
-    int wrap_width_;
-};
 
 }  // namespace tamsel

@@ -17,6 +17,7 @@ struct ActionButton {
     Field<bool>* enabled;  // the field the button's enablement follows, if any
 };
 
+// The buttons, then the answer of "保存设置" in the rest of the line.
 layout::NodePtr button_row(App& app, ControlHost& host) {
     const ActionButton buttons[] = {
         {"开始备份", "btn_start", [&app] { app.start_backup_manual(); }, &app.start_enabled},
@@ -31,6 +32,10 @@ layout::NodePtr button_row(App& app, ControlHost& host) {
         if (action.enabled != nullptr) bind_enabled(button.hwnd, *action.enabled);
         items.push_back({button.node, items.empty() ? 0 : BUTTON_GAP});
     }
+    const Control note = value_label(host, LabelLook::Plain);
+    host.set_name(note.hwnd, "save_note");
+    bind_label(note.hwnd, app.save_note_var);
+    items.push_back({note.node, 2 * BUTTON_GAP, true});
     return layout::row(std::move(items));
 }
 

@@ -118,20 +118,10 @@ Control value_label(ControlHost& host, LabelLook look, bool path_text) {
     });
 }
 
-Control wrap_label(ControlHost& host, int wrap_width, LabelLook look) {
+Control lines_label(ControlHost& host, int lines, LabelLook look) {
     const HWND control = host.add_control(L"STATIC", "", CHILD | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL);
-    return with_leaf(control, [control, wrap_width, pad_y = pad_of(look)] {
-        const FontDc dc(control);
-        std::wstring text = text_of(control);
-        RECT widest{0, 0, 0, 0};
-        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &widest, DT_CALCRECT | DT_NOPREFIX);
-        // One pixel of slack: a line exactly as wide as its text must not wrap.
-        const int width = std::min<int>(widest.right + 1, scaled(control, wrap_width));
-        RECT lines{0, 0, width, 0};
-        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &lines,
-                  DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-        const int height = std::max<int>(lines.bottom, dc.metrics().tmHeight);
-        return layout::Size{width, height + 2 * scaled(control, pad_y)};
+    return with_leaf(control, [control, lines, pad_y = pad_of(look)] {
+        return layout::Size{0, lines * line_height(control) + 2 * scaled(control, pad_y)};
     });
 }
 

@@ -30,8 +30,9 @@ enum class LabelLook { Plain, Hint };
 // while a backup runs never moves anything else; what does not fit ends in "…". With
 // `path_text` the "…" goes in the middle and the end of a path stays readable.
 Control value_label(ControlHost& host, LabelLook look, bool path_text = false);
-// A label whose lines wrap at `wrap_width` and that is never wider than its text.
-Control wrap_label(ControlHost& host, int wrap_width, LabelLook look);
+// The same for a text of up to `lines` lines wrapped at the width it is given: its height stays
+// that of `lines` lines, and a line that does not fit whole is left out.
+Control lines_label(ControlHost& host, int lines, LabelLook look);
 Control push_button(ControlHost& host, std::string_view text, int min_chars, std::function<void()> on_click);
 Control check_box(ControlHost& host, std::string_view text);
 Control radio_button(ControlHost& host, std::string_view text);

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "ui_win32/field_binding.h"
 #include "ui_win32/folder_picker.h"
+#include "ui_win32/menu_bar.h"
 #include "ui_win32/path_drops.h"
 #include "ui_win32/picture_icon.h"
 #include "ui_win32/utf16.h"
@@ -21,6 +22,8 @@ constexpr int OUTER_PAD_X = 14;
 constexpr int OUTER_PAD_Y = 12;
 constexpr int GROUP_GAP = 10;
 constexpr int MIDDLE_GAP = 16;  // between the rule group and the plan group
+// Menu item ids, far above the controls' ids.
+constexpr UINT FIRST_MENU_ID = 40000;
 
 bool is_group_box(const wchar_t* window_class, DWORD style) {
     return std::wstring_view(window_class) == L"BUTTON" && (style & BS_TYPEMASK) == BS_GROUPBOX;
@@ -45,12 +48,27 @@ std::vector<RECT> child_rects(HWND window) {
     return rects;
 }
 
+const char* entry_name(FieldId field) {
+    switch (field) {
+    case FieldId::Time1: return "time_entry_0";
+    case FieldId::Time2: return "time_entry_1";
+    case FieldId::Time3: return "time_entry_2";
+    case FieldId::Interval: return "interval_entry";
+    case FieldId::Delay: return "delay_entry";
+    case FieldId::CheckInterval: return "check_interval_entry";
+    }
+    return "";
+}
+
 }  // namespace
 
+// The menu bar comes with the window, so every size asked of the window already leaves room for it.
 MainWindow::MainWindow() {
     register_window_class(MAIN_WINDOW_CLASS, window_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    MenuBar menu = build_menu_bar(menus_offering(menu_bar_model(), win32_offers), FIRST_MENU_ID);
+    menu_commands_ = std::move(menu.commands);
     window_ = CreateWindowExW(0, MAIN_WINDOW_CLASS, L"", WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                              CW_USEDEFAULT, nullptr, menu.handle, GetModuleHandleW(nullptr), this);
     set_icons();
 }
 
@@ -75,7 +93,7 @@ UINT MainWindow::dpi() const { return GetDpiForWindow(window_); }
 
 SIZE MainWindow::frame_size_for_client(int width96, int height96) const {
     RECT rect{0, 0, MulDiv(width96, static_cast<int>(dpi()), 96), MulDiv(height96, static_cast<int>(dpi()), 96)};
-    AdjustWindowRectExForDpi(&rect, WINDOW_STYLE, FALSE, 0, dpi());
+    AdjustWindowRectExForDpi(&rect, WINDOW_STYLE, GetMenu(window_) != nullptr, 0, dpi());
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -102,8 +120,7 @@ void MainWindow::init_style() { fonts_ = std::make_unique<UiFonts>(dpi()); }
 
 void MainWindow::build_ui(App& app) {
     app_ = &app;
-    layout::NodePtr paths = build_path_group(app, *this, path_targets_,
-                                             [this](const std::string& folder) { picker_start_ = folder; });
+    layout::NodePtr paths = build_path_group(app, *this, path_targets_);
     layout::NodePtr rules = build_rule_group(app, *this);
     layout::NodePtr plan = build_schedule_group(app, *this);
     layout::NodePtr actions = build_action_group(app, *this);
@@ -158,12 +175,22 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
     return MessageBoxW(window_, utf16(text).c_str(), utf16(title).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-std::string MainWindow::choose_folder(const std::string& title) {
-    return pick_folder_at(title, std::exchange(picker_start_, std::string()));
+void MainWindow::show_info(const std::string& title, const std::string& text) {
+    MessageBoxW(window_, utf16(text).c_str(), utf16(title).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-std::string MainWindow::pick_folder_at(const std::string& title, const std::string& start) {
-    return pick_folder(window_, title, start);
+void MainWindow::open_tool_window(MenuCommand) {}
+
+std::string MainWindow::choose_folder(const std::string& title, const std::string& start_folder) {
+    return pick_folder(window_, title, start_folder);
+}
+
+void MainWindow::focus_field(FieldId field) {
+    const HWND entry = control(entry_name(field));
+    if (entry == nullptr) return;
+    last_focus_ = entry;
+    SetFocus(entry);
+    SendMessageW(entry, EM_SETSEL, 0, -1);
 }
 
 void MainWindow::withdraw() {
@@ -223,6 +250,11 @@ HWND MainWindow::control(const std::string& name) const {
     return found == names_.end() ? nullptr : found->second;
 }
 
+void MainWindow::on_menu_command(UINT id) {
+    const auto found = menu_commands_.find(id);
+    if (app_ != nullptr && found != menu_commands_.end()) app_->on_menu(found->second);
+}
+
 void MainWindow::on_dpi_changed(UINT new_dpi, const RECT& suggested) {
     auto fonts = std::make_unique<UiFonts>(new_dpi);
     for (const auto& [control, role] : controls_) {
@@ -246,8 +278,13 @@ LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wpara
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND: {
+        // A control names itself in lparam; a menu item does not.
+        if (lparam == 0) {
+            on_menu_command(LOWORD(wparam));
+            return 0;
+        }
         const auto found = commands_.find(LOWORD(wparam));
-        if (lparam != 0 && found != commands_.end()) found->second(HIWORD(wparam));
+        if (found != commands_.end()) found->second(HIWORD(wparam));
         return 0;
     }
     case WM_SIZE:

@@ -34,7 +34,11 @@ public:
     bool build_optional_dnd(App& app) override;
     void show_warning(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
-    std::string choose_folder(const std::string& title) override;
+    void show_info(const std::string& title, const std::string& text) override;
+    // Reached only through the menu items win32_offers() lets through; it has none yet.
+    void open_tool_window(MenuCommand command) override;
+    std::string choose_folder(const std::string& title, const std::string& start_folder) override;
+    void focus_field(FieldId field) override;
     void withdraw() override;
     void minimise() override;
     void show_normal() override;
@@ -55,13 +59,10 @@ public:
     // Places every control for the window's present size and DPI.
     void lay_out();
 
-protected:
-    // The folder picker itself, starting at `start` (the browsed field's folder).
-    virtual std::string pick_folder_at(const std::string& title, const std::string& start);
-
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void on_menu_command(UINT id);
     void on_dpi_changed(UINT dpi, const RECT& suggested);
     void set_icons();
     void fill_min_max(MINMAXINFO& info) const;
@@ -78,9 +79,9 @@ private:
     std::vector<HWND> groups_;
     std::map<int, std::function<void(WORD)>> commands_;
     std::map<std::string, HWND> names_;
+    std::map<UINT, MenuCommand> menu_commands_;
     std::vector<PathTarget> path_targets_;
     layout::NodePtr root_;
-    std::string picker_start_;
     SIZE min_client96_{0, 0};
     int next_id_ = 100;  // clear of IDOK and IDCANCEL, which dialog keys send
     bool placed_by_app_ = false;

@@ -22,8 +22,7 @@ struct PathRow {
 
 }  // namespace
 
-layout::NodePtr build_path_group(App& app, ControlHost& host, std::vector<PathTarget>& targets,
-                                 const PickerStart& picker_start) {
+layout::NodePtr build_path_group(App& app, ControlHost& host, std::vector<PathTarget>& targets) {
     const HWND group = begin_group(host, "备份对象");
     const PathRow rows[] = {
         {"源目录", "src", app.src_var, [&app] { app.choose_src(); }},
@@ -36,11 +35,7 @@ layout::NodePtr build_path_group(App& app, ControlHost& host, std::vector<PathTa
         const Control entry = edit_box(host, 0);
         host.set_name(entry.hwnd, std::string(path.name) + "_entry");
         bind_edit(host, entry.hwnd, path.field);
-        Field<std::string>& field = path.field;
-        const Control browse = push_button(host, "浏览…", BROWSE_CHARS, [&field, picker_start, run = path.browse] {
-            picker_start(field.get());
-            run();
-        });
+        const Control browse = push_button(host, "浏览…", BROWSE_CHARS, path.browse);
         host.set_name(browse.hwnd, std::string("browse_") + path.name);
         targets.push_back({entry.hwnd, &path.field, path.label});
         lines.push_back({layout::row({{captions.add(caption.node)},

@@ -6,46 +6,42 @@
 namespace tamsel::win32 {
 namespace {
 
-constexpr int WRAP_WIDTH = 250;
 constexpr int STATUS_ROW_GAP = 4;
 constexpr int STATUS_FIRST_GAP = 2;
 constexpr int CAPTION_CHARS = 12;
-
-enum class ValueForm { Plain, Wrapped, WrappedHint };
 
 struct StatusRow {
     const char* caption;
     const char* name;
     Field<std::string>& field;
-    ValueForm form;
+    int lines;
+    LabelLook look = LabelLook::Plain;
 };
 
-Control status_value(ControlHost& host, ValueForm form) {
-    if (form == ValueForm::Plain) return value_label(host, LabelLook::Plain);
-    return wrap_label(host, WRAP_WIDTH, form == ValueForm::WrappedHint ? LabelLook::Hint : LabelLook::Plain);
+Control status_value(ControlHost& host, const StatusRow& status) {
+    return status.lines == 1 ? value_label(host, status.look) : lines_label(host, status.lines, status.look);
 }
 
 layout::NodePtr build_status_overview(App& app, ControlHost& host) {
     const HWND group = begin_group(host, "运行状态概览");
     const StatusRow rows[] = {
-        {"当前状态：", "status_value", app.status_var, ValueForm::Plain},
-        {"当前步骤：", "current_step_value", app.current_step_var, ValueForm::Plain},
-        {"计划摘要：", "plan_summary_value", app.plan_summary_var, ValueForm::WrappedHint},
-        {"下一次执行：", "next_run_value", app.next_run_var, ValueForm::Wrapped},
-        {"最近结果：", "last_result_value", app.last_result_var, ValueForm::Wrapped},
-        {"未执行原因：", "skip_reason_value", app.last_skip_reason_var, ValueForm::Wrapped},
+        {"当前状态：", "status_value", app.status_var, 1},
+        {"当前步骤：", "current_step_value", app.current_step_var, 1},
+        {"计划摘要：", "plan_summary_value", app.plan_summary_var, 2, LabelLook::Hint},
+        {"下一次执行：", "next_run_value", app.next_run_var, 2},
+        {"最近结果：", "last_result_value", app.last_result_var, 2},
+        {"未执行原因：", "skip_reason_value", app.last_skip_reason_var, 2},
     };
     layout::SameWidth captions;
     std::vector<layout::ColumnItem> lines;
     for (const StatusRow& status : rows) {
         const Control caption = plain_label(host, status.caption, CAPTION_CHARS);
-        const Control value = status_value(host, status.form);
+        const Control value = status_value(host, status);
         host.set_name(value.hwnd, status.name);
         bind_label(value.hwnd, status.field);
-        // A one-line value takes the rest of the line; a wrapped one keeps its own width.
-        const bool stretch = status.form == ValueForm::Plain;
+        // Every value takes the rest of its line and keeps its height, so no text moves the others.
         lines.push_back({layout::row({{captions.add(caption.node), 0, false, layout::VAlign::Top},
-                                      {value.node, 0, stretch, layout::VAlign::Top}}),
+                                      {value.node, 0, true, layout::VAlign::Top}}),
                          lines.empty() ? STATUS_FIRST_GAP : 0, STATUS_ROW_GAP, true});
     }
     return group_frame(group, layout::column(std::move(lines)));

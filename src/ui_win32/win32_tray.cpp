@@ -126,4 +126,7 @@ LRESULT CALLBACK Win32Tray::window_proc(HWND window, UINT message, WPARAM wparam
     return self->handle(message, wparam, lparam);
 }
 
+// The notification area keeps one balloon per icon: a new one takes the place of the one shown.
+bool Win32Tray::balloons_replace() const { return true; }
+
 }  // namespace tamsel::win32

@@ -23,6 +23,7 @@ public:
     void create_icon(const std::string& title, TrayMenuActions actions) override;
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override;
+    bool balloons_replace() const override;
 
     // The window and id that name the icon to the shell.
     HWND window() const { return window_; }

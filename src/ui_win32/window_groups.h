@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,9 @@ struct PathTarget {
     std::string label;
 };
 
-// Told the field's folder just before a browse button asks the app for a folder, so the
-// picker can start there.
-using PickerStart = std::function<void(const std::string& folder)>;
-
 // The four groups of the main window, bound to the app's fields and operations; each gives
 // back its layout.
-layout::NodePtr build_path_group(App& app, ControlHost& host, std::vector<PathTarget>& targets,
-                                 const PickerStart& picker_start);
+layout::NodePtr build_path_group(App& app, ControlHost& host, std::vector<PathTarget>& targets);
 layout::NodePtr build_rule_group(App& app, ControlHost& host);
 layout::NodePtr build_schedule_group(App& app, ControlHost& host);
 layout::NodePtr build_action_group(App& app, ControlHost& host);

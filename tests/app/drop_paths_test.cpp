@@ -82,5 +82,15 @@ TEST_F(DropTest, FolderPickersUseTheirTitlesAndIgnoreCancel) {
               (std::vector<std::string>{"选择源目录", "选择备份根目录（将自动创建 mirror / archive / logs 三个文件夹）"}));
 }
 
+TEST_F(DropTest, FolderPickersOpenWhereTheFieldPoints) {
+    app().src_var.set(p("folder"));
+    app().choose_src();
+    app().dst_var.set(p("with blank") + "/not yet/made");
+    app().choose_dst();
+    app().src_var.set("");
+    app().choose_src();
+    EXPECT_EQ(rig_.shell.folder_starts, (std::vector<std::string>{p("folder"), p("with blank"), ""}));
+}
+
 }  // namespace
 }  // namespace tamsel::testing

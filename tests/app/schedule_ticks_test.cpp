@@ -176,11 +176,14 @@ TEST_F(ScheduleTickTest, IntervalFirstCheckOnlyStartsTheCount) {
     enable_interval("00:00:00");
     tick();
     EXPECT_FALSE(baseline().has_value());
-    EXPECT_EQ(app().last_skip_reason_var.get(), "无");
+    // A zero interval would never fire: it is named as the fault it is, and gives way once corrected.
+    EXPECT_EQ(app().last_skip_reason_var.get(), "固定间隔配置无效：备份间隔必须大于 00:00:00。");
+    EXPECT_EQ(app().next_run_var.get(), "固定间隔配置无效");
 
     app().interval_var.set("00:00:09");
     tick();  // 09:00:36
     EXPECT_EQ(baseline(), at(9, 0, 36));
+    EXPECT_EQ(app().last_skip_reason_var.get(), "无");
     EXPECT_EQ(app().next_run_var.get(), "2026-12-14 09:00:45（固定间隔）");
     advance(6000);
     EXPECT_EQ(rig_.workers.count(), 0u);

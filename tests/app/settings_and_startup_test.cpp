@@ -180,14 +180,16 @@ TEST_F(SettingsAppTest, SaveIntoAPlaceThatCantBeWrittenFailsSilentlyAndLeavesNoT
         App fresh(rig.ports());
         const auto before = names_in(base);
         fresh.interval_var.set("1:0:0");
-        EXPECT_NO_THROW(fresh._save_config()) << place.name;
+        EXPECT_NO_THROW(fresh._save_config(false)) << place.name;
         EXPECT_EQ(fresh.interval_var.get(), "01:00:00") << place.name;  // normalised before the write
         EXPECT_EQ(names_in(base), before) << place.name;
     }
     EXPECT_EQ(read_file(home_ / "path is a folder" / "config.json" / "inside.txt"), "kept");
+    EXPECT_TRUE(rig_.shell.warnings.empty());
 }
 
-TEST_F(SettingsAppTest, FailingLoginStartStopsTheSaveAfterTheFieldsWereNormalised) {
+// The file is written first: a login start that can't be changed loses no setting.
+TEST_F(SettingsAppTest, FailingLoginStartStillSavesTheFile) {
     rig_.login_start.is_available = true;
     rig_.login_start.set_fails = true;
     write_config("{}");
@@ -195,10 +197,12 @@ TEST_F(SettingsAppTest, FailingLoginStartStopsTheSaveAfterTheFieldsWereNormalise
     app().autostart_var.set(true);
     app().interval_var.set("1:2:3");
     app().check_interval_var.set("09");
-    app()._save_config();
-    EXPECT_EQ(config_text(), "{}");
+    app()._save_config(false);
+    EXPECT_TRUE(file_has(R"("interval_text": "01:02:03",)"));
+    EXPECT_TRUE(file_has(R"("autostart": true)"));
     EXPECT_EQ(app().interval_var.get(), "01:02:03");
     EXPECT_EQ(app().check_interval_var.get(), "9");
+    EXPECT_TRUE(rig_.shell.warnings.empty());
 }
 
 TEST_F(SettingsAppTest, SaveWritesOrRemovesTheLoginStartWhereOneExists) {

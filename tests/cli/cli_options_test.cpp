@@ -28,6 +28,24 @@ TEST(ParseCliArguments, AppliesDefaultsAndReadsBothValueForms) {
     EXPECT_TRUE(full.options.json);
 }
 
+TEST(ParseCliArguments, ReadsTheVersionsAndRestoreCommands) {
+    const CliCommand versions = parse_cli_arguments({"versions", "a/b.txt", "--dst", "/b", "--json"});
+    EXPECT_EQ(versions.action, CliAction::versions);
+    EXPECT_EQ(versions.versions.dst, "/b");
+    EXPECT_EQ(versions.versions.path, "a/b.txt");
+    EXPECT_TRUE(versions.versions.json);
+
+    const CliCommand restore =
+        parse_cli_arguments({"restore", "--dst=/b", "--to", "/t", "--as-of", "2024-05-01 10:00", "--path", "a"});
+    EXPECT_EQ(restore.action, CliAction::restore);
+    EXPECT_EQ(restore.restore.dst, "/b");
+    EXPECT_EQ(restore.restore.to, "/t");
+    EXPECT_EQ(restore.restore.as_of, "2024-05-01 10:00");
+    EXPECT_EQ(restore.restore.path, "a");
+    EXPECT_FALSE(restore.restore.json);
+    EXPECT_FALSE(parse_cli_arguments({"restore", "--dst", "/b", "--to", "/t"}).restore.as_of);
+}
+
 TEST(ParseCliArguments, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(parse_cli_arguments({"--bogus", "--help"}).action, CliAction::help);
     EXPECT_EQ(parse_cli_arguments({"-h"}).action, CliAction::help);
@@ -65,5 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageErrorCase{"UnknownCompare", {"--src", "/a", "--dst", "/b", "--compare=size"},
                                      "--compare 的取值只能是 mtime 或 hash，收到：size"},
                       UsageErrorCase{"EmptyLogFile", {"--src", "/a", "--dst", "/b", "--log-file="},
-                                     "--log-file 需要一个文件路径"}),
+                                     "--log-file 需要一个文件路径"},
+                      UsageErrorCase{"VersionsWithoutPath", {"versions", "--dst", "/b"}, "缺少要查看的文件路径"},
+                      UsageErrorCase{"VersionsTwoPaths", {"versions", "--dst", "/b", "a", "b"}, "多余的参数：b"},
+                      UsageErrorCase{"VersionsBackupOption", {"versions", "--dst", "/b", "a", "--src", "/a"},
+                                     "未知选项：--src"},
+                      UsageErrorCase{"RestoreWithoutTo", {"restore", "--dst", "/b"}, "缺少 --to"},
+                      UsageErrorCase{"RestoreWithoutDst", {"restore", "--to", "/t"}, "缺少 --dst"},
+                      UsageErrorCase{"RestoreBarePath", {"restore", "--dst", "/b", "--to", "/t", "a"}, "未知选项：a"},
+                      UsageErrorCase{"RestoreEmptyPath", {"restore", "--dst", "/b", "--to", "/t", "--path="},
+                                     "--path 需要一个相对路径"}),
     [](const auto& info) { return info.param.name; });

@@ -74,7 +74,7 @@ struct EndCase {
     std::map<std::string, std::string> source;  // empty: no source folder at all
     bool dangling_link;
     int exit_code;
-    std::string summary;
+    std::string summary;  // "{src}" stands for the source folder
 };
 
 class CliEnds : public CliRun, public ::testing::WithParamInterface<EndCase> {};
@@ -84,12 +84,14 @@ TEST_P(CliEnds, ExitStatusAndSummaryMatchTheEndOfTheRun) {
     if (GetParam().dangling_link) fs::create_symlink(tmp_ / "nowhere", src_ / "dangling");
     CliProcess cli(args());
     EXPECT_EQ(exit_code(cli.finish()), GetParam().exit_code);
-    EXPECT_EQ(lines_of(cli.out).back(), GetParam().summary);
+    std::string summary = GetParam().summary;
+    if (const auto at = summary.find("{src}"); at != std::string::npos) summary.replace(at, 5, src_.string());
+    EXPECT_EQ(lines_of(cli.out).back(), summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CliEnds,
-    ::testing::Values(EndCase{"MissingSource", {}, false, 2, "任务未完成，请查看日志"},
+    ::testing::Values(EndCase{"MissingSource", {}, false, 2, "❌ 源目录不存在：{src}"},
                       EndCase{"EmptySource", {{"only/empty/", ""}}, false, 0, "任务结束，但本次没有可汇总结果"},
                       EndCase{"FileFails", {{"a.txt", "alpha"}}, true, 1, "备份完成，但有 1 个错误｜新建 1｜更新 0｜删除 0｜跳过 0"}),
     [](const auto& info) { return info.param.name; });
@@ -142,7 +144,7 @@ TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
 
     EXPECT_EQ(exit_code(cli.finish()), 2);
     const Lines out = lines_of(cli.out);
-    EXPECT_EQ(Lines(out.end() - 3, out.end()), (Lines{"➕ 新建：pipe", "⛔ 用户中断。", "任务未完成，请查看日志"}));
+    EXPECT_EQ(Lines(out.end() - 3, out.end()), (Lines{"➕ 新建：pipe", "⛔ 用户中断。", "⛔ 用户中断。"}));
 }
 
 TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {

@@ -34,8 +34,26 @@ TEST(JournalFormat, DamagedUnknownAndOverLongLinesAreSkipped) {
     EXPECT_EQ(parse_record(R"({"v":1,"type":"later","t":1,"local":"x","run":"r"})"), std::nullopt);
     EXPECT_EQ(parse_record(R"({"v":1,"type":"log","t":"soon","local":"x","run":"r","text":"t"})"), std::nullopt);
     EXPECT_EQ(parse_record("[]"), std::nullopt);
+    for (const char* t : {"1.5", "1e300", "18446744073709551615"}) {
+        EXPECT_EQ(parse_record(std::string(R"({"v":1,"type":"log","t":)") + t + R"(,"local":"x","run":"r","text":"t"})"),
+                  std::nullopt)
+            << t;
+    }
     const std::string long_text(LONGEST_LINE, 'x');
     EXPECT_EQ(parse_record(format_record({1, "l", "r", LogLine{long_text}})), std::nullopt);
+}
+
+TEST(JournalFormat, LinesSplitTheSameWhereverTheTextIsCutIntoPieces) {
+    const std::string over_long(LONGEST_LINE + 1, 'x');
+    const std::string text = "one\n\n" + over_long + "\ntwo\n" + std::string(LONGEST_LINE, 'y') + "\nlast";
+    const std::vector<std::string> expected{"one", "", "two", std::string(LONGEST_LINE, 'y'), "last"};
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{3}, LONGEST_LINE, text.size()}) {
+        std::vector<std::string> lines;
+        LineSplitter splitter([&](std::string_view line) { lines.emplace_back(line); });
+        for (std::size_t at = 0; at < text.size(); at += cut) splitter.feed(std::string_view(text).substr(at, cut));
+        splitter.finish();
+        EXPECT_EQ(lines, expected) << "pieces of " << cut;
+    }
 }
 
 TEST(JournalFormat, TheReaderTakesMonthsInOrderAndSkipsADamagedLastLine) {

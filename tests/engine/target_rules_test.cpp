@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/path_text.h"
 #include "engine/case_clashes.h"
 #include "engine/compare_changed.h"
 #include "engine/file_bytes_throttle.h"
@@ -115,10 +116,10 @@ TEST(FixedNameForm, OnlyTheExactFormIsOurs) {
 SourceList list_of(const std::vector<std::pair<std::string, std::string>>& files) {
     SourceList list;
     for (const auto& [folder, name] : files) {
-        const fs::path rel_folder = fs::path(folder).make_preferred();
+        const fs::path rel_folder = path_from_utf8(folder).make_preferred();
         const auto found = list.find_folder(rel_folder.native());
         const std::size_t number = found ? *found : list.add_folder(rel_folder.native());
-        list.add_file(number, fs::path(name).native());
+        list.add_file(number, path_from_utf8(name).native());
     }
     return list;
 }

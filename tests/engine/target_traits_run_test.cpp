@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TwoSecondTimes,
                                            RoundingCase{"RoundedOnAPlainDisk", false, 1'700'000'002, 1}),
                          [](const auto& info) { return info.param.name; });
 
+#ifndef _WIN32  // the source itself must keep names Windows can't: case-only twins, ":" and a trailing dot
 // Names equal but for letter case can't both live on a target that ignores case: the first in
 // code-point order is backed up, the other is named on every run and nothing is lost.
 TEST_F(WorkerTest, CaseClashesOnACaseInsensitiveTargetAreNamedOnEveryRun) {
@@ -82,6 +83,8 @@ TEST_F(WorkerTest, NamesWindowsCantHoldAreRefusedBeforeCopying) {
     EXPECT_EQ(record.stats()->errors, 2);
 }
 
+#endif
+
 // The default: a plain disk is probed, and the probe leaves nothing in the backup root.
 TEST_F(WorkerTest, TheProbeLeavesNothingBehindAndRemovesALeftover) {
     make_tree(src_, {{"a.txt", "alpha"}});
@@ -96,9 +99,18 @@ TEST_F(WorkerTest, TheProbeLeavesNothingBehindAndRemovesALeftover) {
     EXPECT_EQ(probes, 0u);
 }
 
-TEST(TargetProbe, APlainDiskHasNoneOfTheTraits) {
+TEST(TargetProbe, TellsWhatTheTestDiskIs) {
     TempDir tmp;
-    EXPECT_EQ(probe_target_traits(tmp.path()), TargetTraits{});
+    const TargetTraits traits = probe_target_traits(tmp.path());
+#ifdef _WIN32
+    // NTFS, or what wine makes of the disk below it: letter case ignored, times kept to the second.
+    EXPECT_TRUE(traits.case_insensitive);
+    EXPECT_TRUE(traits.windows_names);
+    EXPECT_FALSE(traits.two_second_times);
+    EXPECT_FALSE(traits.fat32);
+#else
+    EXPECT_EQ(traits, TargetTraits{});
+#endif
 }
 
 // Only the exact form of a partial copy's name is the engine's own: a user's file that merely

@@ -70,7 +70,6 @@ TEST(IntervalDecisionTable, CountsFromTheBaseline) {
         D expected;
     } rows[] = {
         {"switched off, even with a bad text", interval_off, 0.0, 1e9, false, D::Off},
-        {"zero interval", plan_on("0000000", {}, "00:00:00"), std::nullopt, 1000.0, false, D::Off},
         {"first check starts the count", plan_on("0000000", {}, "00:30:00"), std::nullopt, 1000.0, true, D::StartCount},
         {"not yet", plan_on("0000000", {}, "00:30:00"), 1000.0, 2799.9, false, D::Wait},
         {"exactly the interval", plan_on("0000000", {}, "00:30:00"), 1000.0, 2800.0, false, D::Fire},
@@ -86,12 +85,19 @@ TEST(IntervalDecisionTable, CountsFromTheBaseline) {
 }
 
 TEST(IntervalDecisionTable, RejectedTextIsRefusedWithItsMessage) {
-    for (const bool worker_alive : {false, true}) {
-        try {
-            interval_decision(plan_on("0000000", {}, " 00:61:00 "), std::nullopt, 0.0, worker_alive);
-            ADD_FAILURE() << "accepted";
-        } catch (const ValueError& error) {
-            EXPECT_EQ(std::string(error.what()), "固定间隔配置无效：间隔格式无效：00:61:00，请使用 HH:MM:SS");
+    const std::pair<const char*, const char*> rows[] = {
+        {" 00:61:00 ", "固定间隔配置无效：间隔格式无效：00:61:00，请使用 HH:MM:SS"},
+        // A zero interval would never fire: refused like any other bad interval.
+        {"00:00:00", "固定间隔配置无效：备份间隔必须大于 00:00:00。"},
+    };
+    for (const auto& [text, message] : rows) {
+        for (const bool worker_alive : {false, true}) {
+            try {
+                interval_decision(plan_on("0000000", {}, text), 1000.0, 9000.0, worker_alive);
+                ADD_FAILURE() << "accepted " << text;
+            } catch (const ValueError& error) {
+                EXPECT_EQ(std::string(error.what()), message);
+            }
         }
     }
 }

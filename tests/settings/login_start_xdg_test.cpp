@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/path_text.h"
 #include "settings/desktop_entry.h"
+#include "settings/desktop_icon.h"
 #include "settings/login_start.h"
 #include "settings/login_start_xdg.h"
 #include "tree_fixture.h"
@@ -32,6 +34,7 @@ TEST(XdgLoginStart, WritesReadsAndRemovesTheEntry) {
               "Type=Application\n"
               "Name=Quorrin增量文件自动备份工具\n"
               "Exec=\"/opt/tamsel/tamsel-backup\"" + FLAGS + "\n"
+              "Icon=tamsel-backup\n"
               "Terminal=false\n");
     EXPECT_EQ(login_start->read(), std::make_pair(true, "\"/opt/tamsel/tamsel-backup\"" + FLAGS));
 
@@ -81,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExecQuoting,
                                            QuoteCase{"Percent", "/100%/x", R"("/100%%/x")"},
                                            QuoteCase{"ChineseAndSingleQuotes", "/备份/'单引号'", R"("/备份/'单引号'")"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesktopIcon, ThemeNameWhenInstalledAndTheDrawnFileInABuildTree) {
+    TempDir dir;
+    const fs::path icon = dir / "build" / "share" / "icons" / "hicolor" / "64x64" / "apps" / "tamsel-backup.png";
+    testing::make_tree(dir.path(), {{"build/bin/", ""}, {"usr/bin/", ""}, {"usr/share/icons/hicolor/64x64/apps/tamsel-backup.png", "png"}});
+    EXPECT_EQ(desktop_icon_value(dir / "usr" / "bin" / "tamsel-backup"), "tamsel-backup");
+    // A build tree before the icon is drawn has nothing better than the theme name.
+    testing::make_tree(dir.path(), {{"build/CMakeCache.txt", ""}});
+    EXPECT_EQ(desktop_icon_value(dir / "build" / "bin" / "tamsel-backup"), "tamsel-backup");
+    testing::make_tree(dir.path(), {{"build/share/icons/hicolor/64x64/apps/tamsel-backup.png", "png"}});
+    EXPECT_EQ(desktop_icon_value(dir / "build" / "bin" / "tamsel-backup"), utf8_from_path(icon));
+
+    const auto login_start = make_xdg_login_start(dir / "autostart", utf8_from_path(dir / "build" / "bin" / "tamsel-backup"));
+    login_start->set(true);
+    EXPECT_NE(read_file(dir / "autostart" / "tamsel-backup-tool.desktop").find("\nIcon=" + utf8_from_path(icon) + "\n"),
+              std::string::npos);
+}
 
 TEST(DesktopEntry, ReadsExecFromTheMainGroupOnly) {
     const std::string text =

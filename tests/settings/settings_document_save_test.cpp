@@ -122,6 +122,7 @@ struct Refusal {
     const char* name;
     void (*spoil)(SettingsForm&);
     const char* message;
+    FieldId field;
 };
 
 // Parameters print as their case name.
@@ -129,14 +130,15 @@ void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SettingsSaveRefusal : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(SettingsSaveRefusal, RefusesWithTheFirstValidatorMessage) {
+TEST_P(SettingsSaveRefusal, RefusesWithTheFirstValidatorMessageAndNamesItsField) {
     SettingsForm form;
     GetParam().spoil(form);
     try {
         normalise_for_save(form);
         FAIL() << "accepted";
-    } catch (const ValueError& error) {
+    } catch (const InvalidField& error) {
         EXPECT_STREQ(error.what(), GetParam().message);
+        EXPECT_EQ(error.field, GetParam().field);
     }
 }
 
@@ -144,28 +146,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsSaveRefusal,
     ::testing::Values(
         Refusal{"DisabledSlotStillChecked", [](SettingsForm& f) { f.plan.times[2] = "24:00"; },
-                "时间格式无效：24:00，请使用 HH:MM"},
+                "时间格式无效：24:00，请使用 HH:MM", FieldId::Time3},
         Refusal{"DisabledIntervalMustBeAboveZero", [](SettingsForm& f) { f.plan.interval_text = "00:00:00"; },
-                "备份间隔必须大于 00:00:00。"},
+                "备份间隔必须大于 00:00:00。", FieldId::Interval},
         Refusal{"TimeBeforeInterval",
                 [](SettingsForm& f) {
                     f.plan.interval_text = "00:00:00";
                     f.plan.times[1] = "7";
                 },
-                "时间格式无效：7，请使用 HH:MM"},
+                "时间格式无效：7，请使用 HH:MM", FieldId::Time2},
         Refusal{"IntervalBeforeDelay",
                 [](SettingsForm& f) {
                     f.plan.delay_text = "abc";
                     f.plan.interval_text = "0:60:00";
                 },
-                "间隔格式无效：0:60:00，请使用 HH:MM:SS"},
+                "间隔格式无效：0:60:00，请使用 HH:MM:SS", FieldId::Interval},
         Refusal{"DelayBeforeCheckInterval",
                 [](SettingsForm& f) {
                     f.check_interval = "0";
                     f.plan.delay_text = " abc ";
                 },
-                "间隔格式无效：abc，请使用 HH:MM:SS"},
-        Refusal{"CheckIntervalZero", [](SettingsForm& f) { f.check_interval = "0"; }, "检查间隔必须大于 0 秒。"}),
+                "间隔格式无效：abc，请使用 HH:MM:SS", FieldId::Delay},
+        Refusal{"CheckIntervalZero", [](SettingsForm& f) { f.check_interval = "0"; }, "检查间隔必须大于 0 秒。", FieldId::CheckInterval}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

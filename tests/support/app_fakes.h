@@ -65,10 +65,14 @@ public:
         questions.emplace_back(title, text);
         return next_answer;
     }
-    std::string choose_folder(const std::string& title) override {
+    void show_info(const std::string& title, const std::string& text) override { infos.emplace_back(title, text); }
+    void open_tool_window(MenuCommand command) override { opened.push_back(command); }
+    std::string choose_folder(const std::string& title, const std::string& start_folder) override {
         folder_titles.push_back(title);
+        folder_starts.push_back(start_folder);
         return next_folder;
     }
+    void focus_field(FieldId field) override { focused.push_back(field); }
     void withdraw() override { calls.push_back("withdraw"); }
     void minimise() override { calls.push_back("minimise"); }
     void show_normal() override { calls.push_back("show_normal"); }
@@ -78,7 +82,11 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, std::string>> warnings;
     std::vector<std::pair<std::string, std::string>> questions;
+    std::vector<std::pair<std::string, std::string>> infos;
+    std::vector<MenuCommand> opened;
     std::vector<std::string> folder_titles;
+    std::vector<std::string> folder_starts;
+    std::vector<FieldId> focused;
     bool dnd_supported = true;
     bool next_answer = true;
     std::string next_folder;
@@ -90,8 +98,10 @@ public:
     void create_icon(const std::string& title, TrayMenuActions menu) override;
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override { ++stops; }
+    bool balloons_replace() const override { return replaces; }
 
     bool loadable = true;
+    bool replaces = false;
     bool icon_fails = false;
     bool balloon_fails = false;
     int icons_created = 0;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/path_text.h"
+#include "ui/elided_label.h"
 #include "window_fixture.h"
 
 namespace tamsel::testing {
@@ -44,7 +45,7 @@ TEST_F(EndToEndTest, TypedFoldersAndStartGiveABackupAndItsResult) {
     pump_until_idle();
 
     EXPECT_EQ(read_tree(work / "dst" / "mirror"), (std::map<std::string, std::string>{{"a.txt", "alpha"}, {"sub/b.txt", "beta"}}));
-    EXPECT_EQ(widget<QLabel>("last_result_value")->text().toStdString(), "备份完成｜新建 2｜更新 0｜删除 0｜跳过 0");
+    EXPECT_EQ(widget<ElidedLabel>("last_result_value")->full_text().toStdString(), "备份完成｜新建 2｜更新 0｜删除 0｜跳过 0");
     EXPECT_EQ(widget<QProgressBar>("progress")->value(), 100);
     EXPECT_FALSE(widget<QPushButton>("btn_stop")->isEnabled());
     EXPECT_TRUE(std::filesystem::exists(home / ".tamsel_backup_config.json")) << "a manual run saves the settings first";

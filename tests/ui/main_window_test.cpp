@@ -1,13 +1,20 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
+#include "app/product.h"
+#include "ui/elided_label.h"
+#include "ui/window_placement.h"
 #include "window_fixture.h"
 
 namespace tamsel::testing {
@@ -63,13 +70,16 @@ TEST_F(MainWindowTest, EntriesAndStatusLinesShowTheDefaults) {
     };
     for (const auto& [name, text] : entries) EXPECT_EQ(widget<QLineEdit>(name)->text().toStdString(), text) << name;
 
-    const std::pair<const char*, const char*> labels[] = {
+    const std::pair<const char*, const char*> status_lines[] = {
         {"status_value", "待机中"},         {"current_step_value", "暂无任务"},
         {"plan_summary_value", "未启用自动计划"}, {"next_run_value", "未启用自动计划"},
         {"last_result_value", "暂无"},      {"skip_reason_value", "无"},
-        {"progress_detail", "已处理 0 / 0"},
     };
-    for (const auto& [name, text] : labels) EXPECT_EQ(widget<QLabel>(name)->text().toStdString(), text) << name;
+    for (const auto& [name, text] : status_lines) {
+        EXPECT_EQ(widget<ElidedLabel>(name)->full_text().toStdString(), text) << name;
+    }
+    EXPECT_EQ(widget<QLabel>("progress_detail")->text().toStdString(), "已处理 0 / 0");
+    EXPECT_EQ(widget<QLabel>("save_note")->text().toStdString(), "");
 
     auto* bar = widget<QProgressBar>("progress");
     EXPECT_EQ(bar->minimum(), 0);
@@ -79,7 +89,9 @@ TEST_F(MainWindowTest, EntriesAndStatusLinesShowTheDefaults) {
 
 TEST_F(MainWindowTest, WindowHasItsTitleSizeAndGroups) {
     EXPECT_EQ(window.windowTitle().toStdString(), APP_TITLE);
-    EXPECT_EQ(window.size(), QSize(980, 880));
+    // The offscreen screen is smaller than the preferred 980 × 880.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.size(), initial_window_geometry(available, {980, 880}, {840, 620}).size());
     EXPECT_EQ(window.minimumSize(), QSize(840, 620));
     QStringList titles;
     for (const QGroupBox* group : window.findChildren<QGroupBox*>()) titles << group->title();
@@ -154,21 +166,6 @@ TEST_F(MainWindowTest, StartAndStopFollowTheRunningState) {
     EXPECT_EQ(widget<QLabel>("progress_detail")->text().toStdString(), "已处理 1 / 3｜当前文件：a.txt");
 }
 
-TEST_F(MainWindowTest, LongStatusTextsWrapAt250PixelsOrStayOnOneLine) {
-    window.show();
-    const std::string long_text(40, 'w');
-    const std::string spaced = "备份完成，但有 3 个错误｜新建 120｜更新 45｜删除 7｜跳过 10086｜这是一段很长的说明文字";
-    app->last_result_var.set(spaced);
-    app->status_var.set("正在执行备份（来源：托盘立即执行）" + long_text);
-    QApplication::processEvents();
-    auto* result = widget<QLabel>("last_result_value");
-    auto* status = widget<QLabel>("status_value");
-    EXPECT_LE(result->contentsRect().width(), 250);
-    EXPECT_GT(result->height(), 2 * result->fontMetrics().height());
-    EXPECT_GT(status->width(), 250);
-    EXPECT_LT(status->height(), 2 * status->fontMetrics().height());
-}
-
 TEST_F(MainWindowTest, ExtraWidthIsSharedEquallyAndExtraHeightStaysBelow) {
     const auto group = [this](const char* title) {
         for (QGroupBox* box : window.findChildren<QGroupBox*>()) {
@@ -190,6 +187,23 @@ TEST_F(MainWindowTest, ExtraWidthIsSharedEquallyAndExtraHeightStaysBelow) {
     EXPECT_NEAR(group("自动备份计划")->width() - plan_before, 100, 1);
     EXPECT_EQ(widget<QLineEdit>("src_entry")->width() - entry_before, 200);
     EXPECT_EQ(group("执行与状态")->geometry(), actions_before.adjusted(0, 0, 200, 0));
+}
+
+TEST_F(MainWindowTest, MenuBarSitsAboveTheGroupsAndItsItemsReachTheApp) {
+    auto* bar = widget<QMenuBar>("menu_bar");
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* menu : bar->actions()) titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"工具", "帮助"}));
+    QStringList tools;
+    for (QAction* item : bar->actions().front()->menu()->actions()) tools << item->text();
+    EXPECT_EQ(tools, (QStringList{"版本与恢复…", "归档清理…", "运行记录…"}));
+
+    bar->actions().front()->menu()->actions().front()->trigger();
+    EXPECT_EQ(window.opened, std::vector<MenuCommand>{MenuCommand::Restore});
+    bar->actions().back()->menu()->actions().front()->trigger();
+    EXPECT_EQ(window.infos, std::vector<std::string>{"关于|" + about_text()});
+    EXPECT_NE(about_text().find(PRODUCT_VERSION), std::string::npos);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ public:
         ++stops;
         if (real_) real_->stop();
     }
+    bool balloons_replace() const override { return real_ ? real_->balloons_replace() : false; }
 
     int icons_created = 0;
     int stops = 0;

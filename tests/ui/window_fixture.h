@@ -21,11 +21,20 @@ public:
         warnings.push_back(title + "|" + text);
     }
     bool ask_yes_no(const std::string&, const std::string&) override { return yes; }
-    std::string choose_folder(const std::string&) override { return picked_folder; }
+    std::string choose_folder(const std::string&, const std::string& start_folder) override {
+        picker_starts.push_back(start_folder);
+        return picked_folder;
+    }
+
+    void show_info(const std::string& title, const std::string& text) override { infos.push_back(title + "|" + text); }
+    void open_tool_window(MenuCommand command) override { opened.push_back(command); }
 
     std::vector<std::string> warnings;
+    std::vector<std::string> infos;
+    std::vector<MenuCommand> opened;
     bool yes = true;
     std::string picked_folder;
+    std::vector<std::string> picker_starts;
 };
 
 // The real window and app on fake time, timers and tray, in a temporary home folder.

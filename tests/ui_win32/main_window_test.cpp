@@ -2,6 +2,9 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/product.h"
+#include "common/path_text.h"
+#include "ui_win32/utf16.h"
 #include "window_fixture.h"
 
 namespace tamsel::testing {
@@ -177,21 +180,6 @@ TEST_F(MainWindowTest, ExtraWidthGoesToTheEntriesAndEquallyToTheMiddleGroups) {
     EXPECT_EQ(after[3], before[3]) << "extra height stays empty below the last group";
 }
 
-TEST_F(MainWindowTest, LongStatusTextsWrapAt250Pixels) {
-    const std::string long_result = "备份完成，但有 12 个错误｜新建 123456｜更新 234567｜删除 345678｜跳过 456789｜" +
-                                    std::string(40, 'x');
-    const int one_line = height_of(rect_in_parent(control("last_result_value")));
-    app->last_result_var.set(long_result);
-    pump_messages();
-    const RECT wrapped = rect_in_parent(control("last_result_value"));
-    EXPECT_LE(width_of(wrapped), scaled(window, 250));
-    EXPECT_GT(height_of(wrapped), one_line);
-
-    app->current_step_var.set(long_result);
-    pump_messages();
-    EXPECT_EQ(height_of(rect_in_parent(control("current_step_value"))), one_line) << "the current step stays on one line";
-}
-
 std::vector<std::array<LONG, 4>> all_places(HWND window) {
     std::vector<std::array<LONG, 4>> places;
     for (const ChildControl& child : child_controls(window)) {
@@ -203,28 +191,93 @@ std::vector<std::array<LONG, 4>> all_places(HWND window) {
 
 TEST_F(MainWindowTest, TextsThatChangeDuringARunMoveNothing) {
     const auto before = all_places(window.handle());
+    const std::string long_text = "❌ 未处理异常：OSError: [Errno 28] No space left on device: 'E:\\备份盘\\mirror\\照片\\" +
+                                  std::string(200, 'x') + ".jpg'";
     app->status_var.set("正在执行备份（来源：托盘立即执行）");
     app->current_step_var.set("正在复制：" + std::string(200, 'x'));
     app->progress_detail_var.set("已处理 12345 / 67890｜当前文件：" + std::string(300, 'y') + "\\报告.docx");
     app->progress_var.set(18);
+    for (Field<std::string>* field : {&app->plan_summary_var, &app->next_run_var, &app->last_result_var,
+                                      &app->last_skip_reason_var, &app->save_note_var}) {
+        field->set(long_text);
+    }
     pump_messages();
     EXPECT_EQ(all_places(window.handle()), before);
 }
 
-TEST_F(MainWindowTest, BrowseStartsAtTheFieldsFolderAndCancelKeepsTheField) {
-    app->dst_var.set("C:\\旧备份");
+int line_height(HWND control) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight;
+}
+
+TEST_F(MainWindowTest, StatusLinesHoldOneOrTwoLinesAndTheWholeText) {
+    const struct {
+        const char* name;
+        Field<std::string>& field;
+        int lines;
+    } rows[] = {
+        {"status_value", app->status_var, 1},         {"current_step_value", app->current_step_var, 1},
+        {"plan_summary_value", app->plan_summary_var, 2}, {"next_run_value", app->next_run_var, 2},
+        {"last_result_value", app->last_result_var, 2}, {"skip_reason_value", app->last_skip_reason_var, 2},
+    };
+    const std::string long_text = "备份完成，但有 12 个错误｜新建 123456｜更新 234567｜删除 345678｜跳过 456789｜" +
+                                  std::string(80, 'x');
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HWND label = control(row.name);
+        const int height = height_of(rect_in_parent(label));
+        EXPECT_GE(height, row.lines * line_height(label));
+        EXPECT_LT(height, (row.lines + 1) * line_height(label));
+        row.field.set(long_text);
+        pump_messages();
+        EXPECT_EQ(height_of(rect_in_parent(label)), height);
+        EXPECT_EQ(text_of(label), long_text);
+    }
+}
+
+TEST_F(MainWindowTest, BrowseStartsAtTheFieldsNearestFolderAndCancelKeepsTheField) {
+    TempDir work;
+    app->dst_var.set(utf8_from_path(work / "gone" / "deeper"));
     window.picked_folder = "D:\\备份";
     click(control("browse_dst"));
     EXPECT_EQ(app->dst_var.get(), "D:\\备份");
     ASSERT_EQ(window.folder_titles.size(), 1U);
     EXPECT_EQ(window.folder_titles[0], "选择备份根目录（将自动创建 mirror / archive / logs 三个文件夹）");
-    EXPECT_EQ(window.folder_starts[0], "C:\\旧备份");
+    EXPECT_EQ(window.folder_starts[0], utf8_from_path(work.path()));
 
     window.picked_folder.clear();
     click(control("browse_src"));
     EXPECT_EQ(window.folder_titles.back(), "选择源目录");
     EXPECT_EQ(window.folder_starts.back(), "");
     EXPECT_EQ(app->src_var.get(), "");
+}
+
+std::vector<std::string> menu_texts(HMENU menu) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64]{};
+        GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+        texts.push_back(win32::utf8(text));
+    }
+    return texts;
+}
+
+// The tool windows are not built in this shell yet, so only 帮助 → 关于 is offered.
+TEST_F(MainWindowTest, MenuBarOffersWhatThisShellCarriesOutAndAboutReachesTheApp) {
+    const HMENU bar = GetMenu(window.handle());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(menu_texts(bar), std::vector<std::string>{"帮助"});
+    const HMENU help = GetSubMenu(bar, 0);
+    EXPECT_EQ(menu_texts(help), std::vector<std::string>{"关于"});
+
+    SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(help, 0), 0), 0);
+    EXPECT_EQ(window.infos, std::vector<std::string>{"关于|" + about_text()});
+    EXPECT_NE(about_text().find(PRODUCT_VERSION), std::string::npos);
 }
 
 }  // namespace

@@ -22,13 +22,15 @@ public:
         warnings.push_back(title + "|" + text);
     }
     bool ask_yes_no(const std::string&, const std::string&) override { return yes; }
-    std::string pick_folder_at(const std::string& title, const std::string& start) override {
+    void show_info(const std::string& title, const std::string& text) override { infos.push_back(title + "|" + text); }
+    std::string choose_folder(const std::string& title, const std::string& start_folder) override {
         folder_titles.push_back(title);
-        folder_starts.push_back(start);
+        folder_starts.push_back(start_folder);
         return picked_folder;
     }
 
     std::vector<std::string> warnings;
+    std::vector<std::string> infos;
     std::vector<std::string> folder_titles;
     std::vector<std::string> folder_starts;
     bool yes = true;

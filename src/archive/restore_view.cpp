@@ -1,0 +1,167 @@
+#include "archive/restore_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unordered_set>
+
+#include "archive/as_of.h"
+#include "archive/local_day.h"
+#include "engine/case_fold.h"
+
+namespace tamsel::archive::view {
+
+namespace {
+
+std::vector<std::string_view> names_of(std::string_view path) {
+    std::vector<std::string_view> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) return names;
+        start = slash + 1;
+    }
+}
+
+bool matches(const std::vector<std::string_view>& names, const std::string& folded_search) {
+    if (folded_search.empty()) return true;
+    return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+        return fold_case(name).find(folded_search) != std::string::npos;
+    });
+}
+
+std::string row_text(std::string_view name, bool deleted) {
+    std::string text(name);
+    if (deleted) text += DELETED_MARK;
+    return text;
+}
+
+// Folders by name while the tree is gathered; turned into TreeNodes at the end.
+struct Gathering {
+    std::map<std::string, Gathering, std::less<>> folders;
+    std::vector<TreeNode> files;
+};
+
+// A folder counts as deleted when no file below it is still in the source, whatever the
+// filter shows.
+using LiveFolders = std::unordered_set<std::string>;
+
+void add_live_folders(std::string_view path, LiveFolders& live) {
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+        live.emplace(path.substr(0, slash));
+    }
+}
+
+TreeNode finish_folder(std::string name, std::string path, Gathering& gathered, const LiveFolders& live) {
+    const bool deleted = !path.empty() && !live.contains(path);
+    TreeNode node{name, path, row_text(name, deleted), true, deleted, {}};
+    for (auto& [folder_name, folder] : gathered.folders) {
+        const std::string below = path.empty() ? folder_name : path + "/" + folder_name;
+        node.children.push_back(finish_folder(folder_name, below, folder, live));
+    }
+    std::sort(gathered.files.begin(), gathered.files.end(),
+              [](const TreeNode& a, const TreeNode& b) { return a.name < b.name; });
+    for (TreeNode& file : gathered.files) node.children.push_back(std::move(file));
+    return node;
+}
+
+std::string period_text(const Version& version) {
+    const std::string from = version.from ? moment_text(*version.from) : "不详";
+    std::string period = version.until ? from + " 至 " + moment_text(*version.until) : from + " 至今";
+    if ((version.from && version.from->day_only) || (version.until && version.until->day_only)) period += DAY_ONLY_MARK;
+    return period;
+}
+
+const char* kind_text(Area area) {
+    switch (area) {
+        case Area::new_only:
+            return "仅新增副本";
+        case Area::changed:
+            return "旧版本";
+        case Area::deleted:
+            return "删除前的副本";
+        case Area::mirror:
+            break;
+    }
+    return "当前副本";
+}
+
+}  // namespace
+
+TreeNode build_tree(const VersionIndex& index, const TreeFilter& filter) {
+    const std::string folded_search = fold_case(filter.search);
+    LiveFolders live;
+    Gathering root;
+    for (const auto& [path, versions] : index.files()) {
+        const bool deleted = is_deleted(versions);
+        if (!deleted) add_live_folders(path, live);
+        if (filter.only_deleted && !deleted) continue;
+        const std::vector<std::string_view> names = names_of(path);
+        if (!matches(names, folded_search)) continue;
+        Gathering* folder = &root;
+        for (std::size_t i = 0; i + 1 < names.size(); ++i) folder = &folder->folders[std::string(names[i])];
+        folder->files.push_back(TreeNode{std::string(names.back()), path, row_text(names.back(), deleted), false, deleted, {}});
+    }
+    return finish_folder({}, {}, root, live);
+}
+
+std::string moment_text(const Moment& moment) {
+    return moment.day_only ? local_day_text(moment.t_ms) : local_time_text(moment.t_ms);
+}
+
+std::string size_text(std::int64_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + " 字节";
+    static constexpr const char* UNITS[] = {"KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(UNITS)) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, UNITS[unit]);
+    return text;
+}
+
+std::vector<VersionRow> version_rows(const std::vector<Version>& versions) {
+    std::vector<VersionRow> rows;
+    for (const Version& version : versions) {
+        const bool day_only = (version.from && version.from->day_only) || (version.until && version.until->day_only);
+        rows.push_back(VersionRow{kind_text(version.area), period_text(version), size_text(version.size),
+                                  local_time_text(version.mtime * 1000), version.location, day_only});
+    }
+    return rows;
+}
+
+RestoreActions restore_actions(const VersionIndex& index, const Selection& selection) {
+    const std::string path = selection.path.value_or("");
+    const VersionIndex::File* file = path.empty() ? nullptr : index.find(path);
+    RestoreActions actions;
+    if (file != nullptr) {
+        const bool version_chosen = selection.version && *selection.version < file->second.size();
+        actions.version_to_folder = version_chosen;
+        actions.version_in_place = version_chosen && selection.source_known;
+        actions.deleted = is_deleted(file->second);
+        return actions;
+    }
+    actions.folder_as_of = index.is_folder(path);
+    actions.deleted = !deleted_files(index, path).empty();
+    return actions;
+}
+
+RestoreItem version_item(const VersionIndex::File& file, std::size_t version, bool in_place) {
+    const std::string& path = file.first;
+    const std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return RestoreItem{in_place ? path : std::move(name), &file.second.at(version)};
+}
+
+std::string restore_summary_text(const RestoreResult& result) {
+    std::string text = "已恢复 " + std::to_string(result.restored) + " 个文件，共 " +
+                       size_text(static_cast<std::int64_t>(result.bytes));
+    if (!result.failures.empty()) text += "；" + std::to_string(result.failures.size()) + " 个失败";
+    if (result.stopped) text += "；已停止";
+    return text;
+}
+
+}  // namespace tamsel::archive::view

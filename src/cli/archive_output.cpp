@@ -1,0 +1,71 @@
+#include "cli/archive_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include "archive/local_day.h"
+#include "archive/restore_view.h"
+
+namespace tamsel::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json moment_json(const std::optional<archive::Moment>& moment) {
+    return moment ? Json(archive::view::moment_text(*moment)) : Json(nullptr);
+}
+
+// Replace rather than fail on a file name that is not valid UTF-8.
+std::string dump(const Json& document) { return document.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+std::string versions_json(const std::vector<archive::Version>& versions) {
+    Json list = Json::array();
+    for (const archive::Version& version : versions) {
+        list.push_back({{"path", version.location},
+                        {"size", version.size},
+                        {"mtime", archive::local_time_text(version.mtime * 1000)},
+                        {"from", moment_json(version.from)},
+                        {"until", moment_json(version.until)}});
+    }
+    return dump({{"ok", true}, {"versions", std::move(list)}});
+}
+
+std::string versions_text(const std::string& path, const std::vector<archive::Version>& versions) {
+    std::string text = path + " 共有 " + std::to_string(versions.size()) + " 个版本（从旧到新）：\n";
+    std::size_t number = 0;
+    for (const archive::view::VersionRow& row : archive::view::version_rows(versions)) {
+        text += std::to_string(++number) + ". " + row.period + "｜" + row.size + "｜修改时间 " + row.modified + "｜" +
+                row.kind + "｜" + row.location + "\n";
+    }
+    return text;
+}
+
+std::string error_json(const std::string& message) { return dump({{"ok", false}, {"error", message}}); }
+
+std::string restore_json(const RestoreOutcome& outcome) {
+    const archive::RestoreResult& result = outcome.result;
+    Json document{{"ok", !result.stopped}};
+    if (result.stopped) document["error"] = RESTORE_STOPPED_TEXT;
+    document["restored"] = result.restored;
+    document["bytes"] = result.bytes;
+    document["failed"] = result.failures.size();
+    document["undated"] = outcome.undated;
+    return dump(document);
+}
+
+std::string restore_text(const RestoreOutcome& outcome) {
+    std::string text = archive::view::restore_summary_text(outcome.result);
+    if (outcome.undated > 0) {
+        text += "\n其中 " + std::to_string(outcome.undated) + " 个文件没有记录备份时间，按一直存在处理";
+    }
+    return text;
+}
+
+int restore_exit_status(const RestoreOutcome& outcome) {
+    if (outcome.result.stopped) return 2;
+    return outcome.result.failures.empty() ? 0 : 1;
+}
+
+}  // namespace tamsel::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "archive/restore.h"
+#include "archive/version_index.h"
+
+namespace tamsel::cli {
+
+// {"ok":true,"versions":[{"path","size","mtime","from","until"}, …]}, oldest first; times
+// "YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD" where only the day is known; from null when unknown,
+// until null for a current copy.
+std::string versions_json(const std::vector<archive::Version>& versions);
+
+// The same as a numbered list under a heading, one line per version.
+std::string versions_text(const std::string& path, const std::vector<archive::Version>& versions);
+
+// {"ok":false,"error":message}
+std::string error_json(const std::string& message);
+
+// What a restore did. `undated` counts files taken in at a past time with nothing recorded
+// of when they arrived.
+struct RestoreOutcome {
+    archive::RestoreResult result;
+    std::size_t undated = 0;
+};
+
+// {"ok":true,"restored":N,"bytes":B,"failed":F,"undated":U}; after a stop "ok" is false and
+// "error" says so.
+std::string restore_json(const RestoreOutcome& outcome);
+
+// The summary line, and a line on the undated files when there are any.
+std::string restore_text(const RestoreOutcome& outcome);
+
+// 0 all restored, 1 some files failed, 2 stopped.
+int restore_exit_status(const RestoreOutcome& outcome);
+
+inline constexpr const char* RESTORE_STOPPED_TEXT = "恢复已被中断";
+
+}  // namespace tamsel::cli
