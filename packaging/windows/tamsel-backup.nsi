@@ -1,0 +1,112 @@
+; The Windows installer: a per-user install without administrator rights, in Chinese.
+;   makensis -DVERSION=0.1.0 -DBIN_DIR=<folder with the two .exe> -DICON=<program .ico>
+;            -DOUT_FILE=<installer .exe> tamsel-backup.nsi
+; The uninstaller removes the program, its Start-menu shortcut, its entry in the programs
+; list and its login-start value; the settings file and every backup stay.
+; The program is 64-bit only, so its installer is too (and runs where wine has no 32-bit half).
+Target amd64-unicode
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "WinVer.nsh"
+!include "FileFunc.nsh"
+
+!ifndef VERSION | BIN_DIR | ICON | OUT_FILE
+  !error "VERSION, BIN_DIR, ICON and OUT_FILE must be defined"
+!endif
+
+!define PRODUCT "Tamsel 增量备份"
+!define PUBLISHER "Tamsel"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TamselBackup"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "TamselBackupTool"
+!define WINDOW_CLASS "TamselBackupMainWindow"
+!define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+
+Name "${PRODUCT}"
+OutFile "${OUT_FILE}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\TamselBackup"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=2052 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=2052 "FileDescription" "${PRODUCT} 安装程序"
+VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\tamsel-backup.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "立即启动 ${PRODUCT}"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+; The program holds its files open while it runs, also when it sits in the tray.
+!macro WAIT_FOR_PROGRAM_TO_END
+  ${Do}
+    FindWindow $0 "${WINDOW_CLASS}"
+    ${If} $0 == 0
+      ${Break}
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "${PRODUCT} 正在运行。请在托盘图标的菜单中选择“退出程序”，然后点“重试”。" /SD IDCANCEL IDRETRY +2
+    Abort
+  ${Loop}
+!macroend
+
+Function .onInit
+  ${IfNot} ${AtLeastWin10}
+    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} 需要 Windows 10 或更高版本。" /SD IDOK
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Section "Install"
+  !insertmacro WAIT_FOR_PROGRAM_TO_END
+  SetOutPath "$INSTDIR"
+  File "${BIN_DIR}\tamsel-backup.exe"
+  File "${BIN_DIR}\tamsel-backup-cli.exe"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  SetShellVarContext current
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\tamsel-backup.exe" "" "$INSTDIR\tamsel-backup.exe" 0
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tamsel-backup.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Uninstall"
+  !insertmacro WAIT_FOR_PROGRAM_TO_END
+  Delete "$INSTDIR\tamsel-backup.exe"
+  Delete "$INSTDIR\tamsel-backup-cli.exe"
+  Delete "$INSTDIR\uninstall.exe"
+  ; Only when empty: whatever else the user put there stays.
+  RMDir "$INSTDIR"
+
+  SetShellVarContext current
+  Delete "${SHORTCUT}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+SectionEnd

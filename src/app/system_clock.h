@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/ports.h"
+
+namespace tamsel {
+
+// The real wall clock, for every shell.
+class SystemClock : public Clock {
+public:
+    std::chrono::system_clock::time_point now() const override { return std::chrono::system_clock::now(); }
+};
+
+}  // namespace tamsel

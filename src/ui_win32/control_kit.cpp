@@ -1,0 +1,181 @@
+#include "ui_win32/control_kit.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "ui_win32/utf16.h"
+
+namespace tamsel::win32 {
+namespace {
+
+constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
+constexpr int LABEL_PAD_Y = 2;
+constexpr int HINT_PAD_Y = 3;
+constexpr int BUTTON_PAD_X = 10;
+constexpr int BUTTON_PAD_Y = 6;
+constexpr int CHECK_GAP = 6;       // between the box and its text
+constexpr int CHECK_PAD_Y = 2;
+constexpr int ENTRY_FRAME_X = 10;  // frame and inner margin round an entry's text
+constexpr int ENTRY_FRAME_Y = 8;
+constexpr int PROGRESS_HEIGHT = 20;
+constexpr int SEPARATOR_HEIGHT = 2;
+constexpr int GROUP_PAD_X = 12;
+constexpr int GROUP_PAD_Y = 10;
+constexpr int GROUP_FRAME = 1;
+
+// A device context holding the control's own font, released on every way out.
+class FontDc {
+public:
+    explicit FontDc(HWND control)
+        : control_(control),
+          dc_(GetDC(control)),
+          old_(SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+    ~FontDc() {
+        SelectObject(dc_, old_);
+        ReleaseDC(control_, dc_);
+    }
+    FontDc(const FontDc&) = delete;
+    FontDc& operator=(const FontDc&) = delete;
+    HDC get() const { return dc_; }
+
+    TEXTMETRICW metrics() const {
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc_, &tm);
+        return tm;
+    }
+
+private:
+    HWND control_;
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+int pad_of(LabelLook look) { return look == LabelLook::Hint ? HINT_PAD_Y : LABEL_PAD_Y; }
+
+std::wstring text_of(HWND control) { return utf16(window_text(control)); }
+
+// The control's text on one line, at least one line high.
+layout::Size text_size(HWND control) {
+    const FontDc dc(control);
+    const std::wstring text = text_of(control);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    return {extent.cx, std::max<int>(extent.cy, dc.metrics().tmHeight)};
+}
+
+int average_chars(HWND control, int chars) { return chars * FontDc(control).metrics().tmAveCharWidth; }
+int line_height(HWND control) { return FontDc(control).metrics().tmHeight; }
+
+layout::Placer move_to(HWND control) {
+    return [control](layout::Rect r) {
+        SetWindowPos(control, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+}
+
+Control with_leaf(HWND control, std::function<layout::Size()> measure) {
+    return {control, layout::leaf(std::move(measure), move_to(control))};
+}
+
+Control label_control(HWND control, int pad_y, int min_chars) {
+    return with_leaf(control, [control, pad_y, min_chars] {
+        const layout::Size text = text_size(control);
+        return layout::Size{std::max(text.width, average_chars(control, min_chars)),
+                            text.height + 2 * scaled(control, pad_y)};
+    });
+}
+
+Control check_control(HWND control) {
+    return with_leaf(control, [control] {
+        const layout::Size text = text_size(control);
+        const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, GetDpiForWindow(control));
+        return layout::Size{box + scaled(control, CHECK_GAP) + text.width + 1,
+                            std::max(text.height, box) + 2 * scaled(control, CHECK_PAD_Y)};
+    });
+}
+
+}  // namespace
+
+int scaled(HWND control, int v96) { return MulDiv(v96, static_cast<int>(GetDpiForWindow(control)), 96); }
+
+Control plain_label(ControlHost& host, std::string_view text, int min_chars) {
+    return label_control(host.add_control(L"STATIC", text, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX), LABEL_PAD_Y,
+                         min_chars);
+}
+
+Control section_label(ControlHost& host, std::string_view text) {
+    return label_control(
+        host.add_control(L"STATIC", text, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, FontRole::Bold), LABEL_PAD_Y, 0);
+}
+
+Control value_label(ControlHost& host, LabelLook look, bool path_text) {
+    const HWND control =
+        host.add_control(L"STATIC", "", CHILD | SS_LEFT | SS_NOPREFIX | (path_text ? SS_PATHELLIPSIS : SS_ENDELLIPSIS));
+    return with_leaf(control, [control, pad_y = pad_of(look)] {
+        return layout::Size{0, text_size(control).height + 2 * scaled(control, pad_y)};
+    });
+}
+
+Control lines_label(ControlHost& host, int lines, LabelLook look) {
+    const HWND control = host.add_control(L"STATIC", "", CHILD | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL);
+    return with_leaf(control, [control, lines, pad_y = pad_of(look)] {
+        return layout::Size{0, lines * line_height(control) + 2 * scaled(control, pad_y)};
+    });
+}
+
+Control push_button(ControlHost& host, std::string_view text, int min_chars, std::function<void()> on_click) {
+    const HWND control = host.add_control(L"BUTTON", text, CHILD | WS_TABSTOP | BS_PUSHBUTTON);
+    host.on_command(control, [on_click = std::move(on_click)](WORD code) {
+        if (code == BN_CLICKED) on_click();
+    });
+    return with_leaf(control, [control, min_chars] {
+        const layout::Size text = text_size(control);
+        return layout::Size{std::max(text.width, average_chars(control, min_chars)) + 2 * scaled(control, BUTTON_PAD_X),
+                            text.height + 2 * scaled(control, BUTTON_PAD_Y)};
+    });
+}
+
+Control check_box(ControlHost& host, std::string_view text) {
+    return check_control(host.add_control(L"BUTTON", text, CHILD | WS_TABSTOP | BS_AUTOCHECKBOX));
+}
+
+// Checked by the field it is bound to, not by the click itself.
+Control radio_button(ControlHost& host, std::string_view text) {
+    return check_control(host.add_control(L"BUTTON", text, CHILD | WS_TABSTOP | BS_RADIOBUTTON));
+}
+
+Control edit_box(ControlHost& host, int chars) {
+    const HWND control = host.add_control(WC_EDITW, "", CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    return with_leaf(control, [control, chars] {
+        return layout::Size{chars > 0 ? average_chars(control, chars) + scaled(control, ENTRY_FRAME_X) : 0,
+                            line_height(control) + scaled(control, ENTRY_FRAME_Y)};
+    });
+}
+
+Control progress_bar(ControlHost& host) {
+    const HWND control = host.add_control(PROGRESS_CLASSW, "", CHILD);
+    SendMessageW(control, PBM_SETRANGE32, 0, 100);
+    return with_leaf(control, [control] { return layout::Size{0, scaled(control, PROGRESS_HEIGHT)}; });
+}
+
+Control separator_line(ControlHost& host) {
+    const HWND control = host.add_control(L"STATIC", "", CHILD | SS_ETCHEDHORZ);
+    return with_leaf(control, [control] { return layout::Size{0, scaled(control, SEPARATOR_HEIGHT)}; });
+}
+
+HWND begin_group(ControlHost& host, std::string_view title) {
+    return host.add_control(L"BUTTON", title, CHILD | WS_CLIPSIBLINGS | BS_GROUPBOX);
+}
+
+layout::NodePtr group_frame(HWND group, layout::NodePtr content) {
+    const auto margins = [group](layout::Scale scale) {
+        const int side = scale(GROUP_PAD_X + GROUP_FRAME);
+        // The title sits in the top edge of the frame; the content starts below it.
+        return layout::Margins{side, line_height(group) + scale(GROUP_PAD_Y - 2), side, scale(GROUP_PAD_Y + GROUP_FRAME)};
+    };
+    return layout::inset(std::move(content), margins, move_to(group));
+}
+
+}  // namespace tamsel::win32

@@ -1,0 +1,57 @@
+// The Windows desktop program: the app core on the native window, tray and timers.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/app.h"
+#include "app/system_clock.h"
+#include "settings/config_path.h"
+#include "settings/login_start.h"
+#include "ui_win32/command_line.h"
+#include "ui_win32/main_window.h"
+#include "ui_win32/win32_loop.h"
+#include "ui_win32/win32_tray.h"
+
+namespace {
+
+// Runs the messages of this thread until the window is gone; keyboard moves between
+// controls as in a dialog.
+int run_messages(const tamsel::win32::MainWindow& window) {
+    MSG message;
+    while (!window.destroyed()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) return got == 0 ? static_cast<int>(message.wParam) : 1;
+        if (window.handle() != nullptr && IsDialogMessageW(window.handle(), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    // The folder picker is a COM object of the shell.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+
+    tamsel::SystemClock clock;
+    tamsel::win32::Win32Loop loop;
+    tamsel::win32::MainWindow window;
+    tamsel::win32::Win32Tray tray;
+    const std::unique_ptr<tamsel::LoginStart> login_start = tamsel::make_platform_login_start();
+    tamsel::App app(tamsel::AppPorts{clock, loop, window, tray, *login_start, tamsel::win32::process_arguments(),
+                                     tamsel::CONFIG_PATH()});
+    // After the app: a start-up hide it has already done must not be undone here.
+    window.show_at_start();
+
+    const int code = run_messages(window);
+    // A backup may still be running on its detached thread; end without waiting for it and
+    // without running destructors it could race.
+    if (app.worker_alive()) std::_Exit(code);
+    return code;
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "ui_win32/layout.h"
+
+namespace tamsel::win32::layout {
+namespace {
+
+// Leaves of fixed sizes that write down where they were put.
+class Board {
+public:
+    NodePtr box(const std::string& name, int width, int height) {
+        return leaf([=] { return Size{width, height}; }, [this, name](Rect r) { placed[name] = r; });
+    }
+    std::map<std::string, Rect> placed;
+};
+
+TEST(LayoutTest, ColumnAddsBothGapsScaledAndFillsOnlyFillItems) {
+    Board board;
+    NodePtr root = column({{board.box("a", 40, 10), 2, 8}, {board.box("b", 60, 20), 4, 0, true}});
+    EXPECT_EQ(root->preferred({96}).height, 2 + 10 + 8 + 4 + 20);
+    EXPECT_EQ(root->preferred({96}).width, 60);
+
+    root->place({5, 5, 300, 500}, {144});  // 150 %: the gaps grow, the measured sizes do not
+    EXPECT_EQ(board.placed["a"], (Rect{5, 8, 40, 10}));
+    EXPECT_EQ(board.placed["b"], (Rect{5, 8 + 10 + 12 + 6, 300, 20}));
+}
+
+TEST(LayoutTest, RowSharesExtraWidthEquallyAmongStretchItems) {
+    Board board;
+    NodePtr root = row({{board.box("fixed", 30, 10)},
+                        {board.box("wide", 100, 40), 10, true, VAlign::Fill},
+                        {board.box("narrow", 50, 20), 10, true, VAlign::Top}});
+    root->place({0, 0, 261, 40}, {96});  // 60 px more than wanted, plus one that does not divide
+    EXPECT_EQ(board.placed["fixed"], (Rect{0, 15, 30, 10})) << "centred in the row's height";
+    EXPECT_EQ(board.placed["wide"], (Rect{40, 0, 130, 40}));
+    EXPECT_EQ(board.placed["narrow"], (Rect{180, 0, 81, 20}));
+}
+
+TEST(LayoutTest, RowWithoutStretchLeavesExtraWidthEmptyAndShrinksStretchItemsByTheirWidths) {
+    Board board;
+    NodePtr loose = row({{board.box("a", 30, 10)}, {board.box("b", 20, 10), 5}});
+    loose->place({0, 0, 500, 10}, {96});
+    EXPECT_EQ(board.placed["b"], (Rect{35, 0, 20, 10}));
+
+    NodePtr tight = row({{board.box("big", 300, 10), 0, true}, {board.box("small", 100, 10), 0, true}});
+    tight->place({0, 0, 360, 10}, {96});
+    EXPECT_EQ(board.placed["big"].width, 270);
+    EXPECT_EQ(board.placed["small"].width, 90);
+}
+
+TEST(LayoutTest, InsetKeepsItsMarginsAndFramesTheWholeArea) {
+    Board board;
+    Rect frame;
+    NodePtr root = inset(board.box("inner", 50, 20), [](Scale s) { return Margins{s(10), s(20), s(10), s(5)}; },
+                         [&](Rect r) { frame = r; });
+    EXPECT_EQ(root->preferred({192}).width, 50 + 40);
+    EXPECT_EQ(root->preferred({192}).height, 20 + 50);
+    root->place({0, 0, 200, 100}, {96});
+    EXPECT_EQ(frame, (Rect{0, 0, 200, 100}));
+    EXPECT_EQ(board.placed["inner"], (Rect{10, 20, 180, 75})) << "the child gets all the room inside";
+}
+
+TEST(LayoutTest, SameWidthMembersTakeTheWidestAmongThem) {
+    Board board;
+    SameWidth captions;
+    NodePtr root = column({{row({{captions.add(board.box("short", 30, 10))}, {board.box("x", 10, 10), 4}})},
+                           {row({{captions.add(board.box("long", 70, 10))}, {board.box("y", 10, 10), 4}})}});
+    root->place({0, 0, 200, 100}, {96});
+    EXPECT_EQ(board.placed["short"].width, 70);
+    EXPECT_EQ(board.placed["x"].x, board.placed["y"].x) << "the second column lines up";
+}
+
+}  // namespace
+}  // namespace tamsel::win32::layout

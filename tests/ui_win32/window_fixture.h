@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app_fakes.h"
+#include "settings/login_start.h"
+#include "tree_fixture.h"
+#include "ui_win32/main_window.h"
+#include "win32_probe.h"
+
+namespace tamsel::testing {
+
+// The real window with its modal dialogs scripted: one would stop the test.
+class ScriptedWindow : public win32::MainWindow {
+public:
+    void show_warning(const std::string& title, const std::string& text) override {
+        warnings.push_back(title + "|" + text);
+    }
+    bool ask_yes_no(const std::string&, const std::string&) override { return yes; }
+    void show_info(const std::string& title, const std::string& text) override { infos.push_back(title + "|" + text); }
+    std::string choose_folder(const std::string& title, const std::string& start_folder) override {
+        folder_titles.push_back(title);
+        folder_starts.push_back(start_folder);
+        return picked_folder;
+    }
+
+    std::vector<std::string> warnings;
+    std::vector<std::string> infos;
+    std::vector<std::string> folder_titles;
+    std::vector<std::string> folder_starts;
+    bool yes = true;
+    std::string picked_folder;
+};
+
+// The real window and app, shown on the screen, in a temporary home folder; the ports a
+// test does not look at are fakes.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<App>(ports());
+        window.show_at_start();
+        pump_messages();
+    }
+
+    virtual AppPorts ports() {
+        AppPorts result{clock, loop, window, tray(), login_start(), {}, home / ".tamsel_backup_config.json"};
+        result.worker_factory = workers.factory();
+        return result;
+    }
+    virtual Tray& tray() { return fake_tray; }
+    virtual LoginStart& login_start() { return *null_login_start; }
+
+    HWND control(const char* name) {
+        const HWND found = window.control(name);
+        if (found == nullptr) ADD_FAILURE() << "no control named " << name;
+        return found;
+    }
+
+    TempDir home;
+    ScopedEnv home_env{HOME_VARIABLE, home.path().string()};
+    FakeClock clock;
+    FakeLoop loop{clock};
+    FakeTray fake_tray;
+    std::unique_ptr<LoginStart> null_login_start = make_null_login_start();
+    ScriptedWorkers workers;
+    ScriptedWindow window;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace tamsel::testing
