@@ -1,5 +1,5 @@
-"""What the NAS-like benchmarks share: a Release tamsel-backup-cli and tamsel_test_fs, a mount of the
-layer that counts requests, and a seeded tree of small files."""
+"""What bench/run and bench/nas_ops share: Release builds (tamsel-backup-cli, tamsel_test_fs), a mount
+of the layer that counts requests, and a seeded tree of small files."""
 import json
 import os
 import random
@@ -15,13 +15,18 @@ BUILD_LAYER = REPO / "build" / "bench-layer"
 SEED = 20240305
 
 
-def build_cli_and_layer():
-    """The CLI as bench/run builds it; the layer in a folder of its own, as it comes with the tests."""
-    for folder, tests, target in ((BUILD, "OFF", "tamsel-backup-cli"), (BUILD_LAYER, "ON", "tamsel_test_fs")):
-        subprocess.run(["cmake", "-S", str(REPO), "-B", str(folder), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                        "-DTAMSEL_GUI=OFF", f"-DTAMSEL_TESTS={tests}"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", str(folder), "--target", target], check=True, stdout=subprocess.DEVNULL)
-    return str(BUILD / "bin" / "tamsel-backup-cli"), str(BUILD_LAYER / "bin" / "tamsel_test_fs")
+def build_release(folder, target, tests=False):
+    """One target of a Release build without the window; the tests' switch builds tamsel_test_fs."""
+    subprocess.run(["cmake", "-S", str(REPO), "-B", str(folder), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                    "-DTAMSEL_GUI=OFF", f"-DTAMSEL_TESTS={'ON' if tests else 'OFF'}"], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(folder), "--target", target], check=True, stdout=subprocess.DEVNULL)
+    return str(folder / "bin" / target)
+
+
+def build_layer():
+    """The layer in a build folder of its own, as it comes with the tests."""
+    return build_release(BUILD_LAYER, "tamsel_test_fs", tests=True)
 
 
 def generate_nas_tree(root, files):
@@ -52,15 +57,16 @@ class LayerMount:
         self.work = Path(work)
         self.switches = list(switches)
         self.mount_point = self.work / "mnt"
+        self.backing = self.work / "backing"
         self.counters = self.work / "counts.json"
 
     def __enter__(self):
         shutil.rmtree(self.work, ignore_errors=True)
-        (self.work / "backing").mkdir(parents=True)
+        self.backing.mkdir(parents=True)
         self.mount_point.mkdir()
         self.log = open(self.work / "layer.log", "wb")
         self.process = subprocess.Popen([self.binary, *self.switches, "--counters", str(self.counters),
-                                         str(self.work / "backing"), str(self.mount_point)],
+                                         str(self.backing), str(self.mount_point)],
                                         stdout=self.log, stderr=subprocess.STDOUT)
         for _ in range(100):
             if os.path.ismount(self.mount_point):
