@@ -27,6 +27,7 @@
 #include "engine/source_facts_reader.h"
 #include "engine/source_list.h"
 #include "engine/target_checks.h"
+#include "engine/target_folders.h"
 #include "engine/target_traits.h"
 #include "engine/walk_files.h"
 
@@ -182,7 +183,8 @@ private:
         lock_ = RunLock::try_take(root);
         if (!lock_) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
         open_journal();
-        if (mirror_mode()) fs::create_directories(mirror_dir_);
+        targets_.emplace(root);
+        if (mirror_mode()) targets_->make_folders(mirror_dir_);
         checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
 
         scan();
@@ -260,17 +262,17 @@ private:
         if (!found.exists) {
             checks_->refuse_unholdable_size(at.source / name);
             digesting_ = false;
-            copy_file_safely(at.source / name, at.target / name, &copy_context_);
+            copy_file_safely(at.source / name, at.target / name, *targets_, &copy_context_);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
             journal_file("new", sources_.rel_of(file), std::nullopt, new_copy_stamp(at, name, take_source));
         } else if (mirror_mode() && changed(at, name, found, take_source)) {
             checks_->refuse_unholdable_size(at.source / name);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
-            fs::create_directories(archive_path.parent_path());
+            targets_->make_folders(archive_path.parent_path());
             digesting_ = false;
-            const fs::path archived_at = ensure_unique_path(archive_path);
-            replace_file_safely(at.source / name, at.target / name, archived_at, &copy_context_);
+            const fs::path archived_at =
+                replace_file_safely(at.source / name, at.target / name, archive_path, *targets_, &copy_context_);
             ++count_update_;
             writelog("✏️ 更新：" + display_rel(file));
             journal_file("update", sources_.rel_of(file), archived_at, source_stamp);
@@ -290,19 +292,14 @@ private:
         return platform::look_up_path(at.source / name, ec).stamp;
     }
 
-    // Creates the target's folder and tells whether the target exists. A target that is
-    // there has its folder already, so one stat answers both and also gives the change
-    // test its facts: an unchanged rerun costs two stat calls per file instead of six.
+    // Creates the target's folder and tells whether the target exists; the stat also gives
+    // the change test its facts. The folder is made sure of once per run; a folder this run
+    // made holds nothing to look for, as each source name comes once.
     platform::PathLookup look_up_target(const fs::path& target_folder, const Text& name) {
+        targets_->make_folders(target_folder);
+        if (targets_->made_this_run(target_folder)) return {};
         std::error_code ec;
-        const platform::PathLookup found = target_lookup_.look_up(target_folder, name, ec);
-        if (found.exists) return found;
-        // Made once per folder: asking again for each new file would add a third to the
-        // metadata reads of a first copy.
-        if (target_folder.native() != made_folder_) {
-            fs::create_directories(target_folder);
-            made_folder_ = target_folder.native();
-        }
+        const platform::PathLookup found = targets_->look_up(target_folder, name, ec);
         if (!ec) return found;
         // A lookup that failed is repeated the usual way, which reports a lasting failure.
         const fs::path target = target_folder / name;
@@ -373,11 +370,12 @@ private:
     bool archive_deleted(const fs::path& rel) {
         try {
             const fs::path target = archive_deleted_ / rel;
-            fs::create_directories(target.parent_path());
+            targets_->make_folders(target.parent_path());
+            const fs::path from = mirror_dir_ / rel;
             std::error_code ec;
-            const std::optional<platform::FileStamp> stamp = platform::look_up_path(mirror_dir_ / rel, ec).stamp;
-            const fs::path archived_at = ensure_unique_path(target);
-            move_file(mirror_dir_ / rel, archived_at);
+            const std::optional<platform::FileStamp> stamp =
+                targets_->look_up(from.parent_path(), from.filename().native(), ec).stamp;
+            const fs::path archived_at = move_to_free_name(from, target, *targets_);
             ++count_deleted_;
             writelog("🗑️ 删除并归档：" + display(rel));
             journal_file("delete", rel, archived_at, stamp);
@@ -423,8 +421,7 @@ private:
     FileBytesThrottle bytes_throttle_;
     std::size_t bytes_file_ = 0;
     bool digesting_ = false;
-    platform::FolderLookup target_lookup_;
-    Text made_folder_;  // the target folder last made sure of
+    std::optional<platform::TargetFolders> targets_;  // from the lock on, the backup root's folders
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
     std::int64_t count_new_ = 0;
