@@ -151,6 +151,7 @@ private:
 
     void journal_file(const char* op, const fs::path& rel, const std::optional<fs::path>& archive = std::nullopt,
                       const std::optional<platform::FileStamp>& stamp = std::nullopt) {
+        if (archive) archived_.push_back(*archive);
         if (!journal_) return;
         journal_->file(op, rel, archive, stamp ? static_cast<std::int64_t>(stamp->size) : 0,
                        stamp ? stamp->whole_seconds : 0);
@@ -198,6 +199,7 @@ private:
         flush_journal();
         if (mirror_mode()) {
             if (!deletion_pass()) return;
+            clean_archive();
         } else {
             walk_file_names(area(), [this](const Text& rel_folder, const Text& name) {
                 discard_if_partial(folder_below(area(), rel_folder), name);
@@ -390,6 +392,19 @@ private:
         }
     }
 
+    RunSoFar so_far() {
+        return RunSoFar{setup_.backup_root, archived_, counters(), *journal_,
+                        [this](const std::string& text) { writelog(text); }};
+    }
+
+    // The cleanup of a completed mirror run, when the app or the command line asks for one.
+    void clean_archive() {
+        if (!setup_.archive.after_mirror_run) return;
+        flush_journal();
+        setup_.archive.after_mirror_run(so_far());
+        flush_journal();
+    }
+
     void summary() {
         emit_phase("正在生成结果摘要");
         const std::string last_line = "✅ 备份完成。";
@@ -416,6 +431,7 @@ private:
     SourceList sources_;
     std::optional<RunLock> lock_;  // held from the check to the run's last event
     std::optional<RunJournal> journal_;
+    std::vector<fs::path> archived_;  // the copies this run moved into the archive
     std::vector<std::string> early_logs_;  // logged before the journal could open
     std::optional<TargetChecks> checks_;
     CopyContext copy_context_;    // the worker's copies and digests
