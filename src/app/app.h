@@ -63,6 +63,8 @@ public:
     Field<std::string> delay_var{FORM_DEFAULTS.plan.delay_text};
     Field<std::string> check_interval_var{FORM_DEFAULTS.check_interval};
     Field<bool> autostart_var{FORM_DEFAULTS.autostart};
+    // The archive cleanup rules and reserve, edited in the cleanup window and saved with the form.
+    CleanupSettings cleanup_settings = FORM_DEFAULTS.cleanup;
     Field<std::string> status_var{"待机中"};
     Field<std::string> current_step_var{"暂无任务"};
     Field<std::string> next_run_var{"未启用自动计划"};

@@ -22,8 +22,14 @@ std::optional<std::int64_t> standing_hold(const std::filesystem::path& root) {
     return hold;
 }
 
-std::string hold_text(std::int64_t percent) {
-    return "归档清理已暂停：上次运行替换或删除了 " + std::to_string(percent) + "% 的文件";
-}
+namespace {
+
+constexpr std::string_view HOLD_HEAD = "归档清理已暂停：上次运行替换或删除了 ";
+
+}  // namespace
+
+std::string hold_text(std::int64_t percent) { return std::string(HOLD_HEAD) + std::to_string(percent) + "% 的文件"; }
+
+bool is_hold_text(std::string_view line) { return line.starts_with(HOLD_HEAD) && line.ends_with("% 的文件"); }
 
 }  // namespace tamsel::archive

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/backup_stats.h"
 
@@ -19,5 +20,8 @@ std::optional<std::int64_t> standing_hold(const std::filesystem::path& root);
 
 // "归档清理已暂停：上次运行替换或删除了 {p}% 的文件"
 std::string hold_text(std::int64_t percent);
+
+// Whether a run's log line is that text.
+bool is_hold_text(std::string_view line);
 
 }  // namespace tamsel::archive
