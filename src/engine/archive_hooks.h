@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ArchiveHooks {
     // towards `bytes` and returns what it freed.
     std::function<std::int64_t(const RunSoFar&, std::int64_t bytes)> make_room;
     std::int64_t reserve_bytes = 0;
+    // The backup disk's free bytes, nothing when unknown; the file system's answer when unset.
+    std::function<std::optional<std::int64_t>(const std::filesystem::path& root)> free_space;
 };
 
 }  // namespace tamsel

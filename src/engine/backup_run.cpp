@@ -26,6 +26,7 @@
 #include "engine/safe_copy.h"
 #include "engine/source_facts_reader.h"
 #include "engine/source_list.h"
+#include "engine/space_guard.h"
 #include "engine/target_checks.h"
 #include "engine/target_traits.h"
 #include "engine/walk_files.h"
@@ -57,6 +58,11 @@ std::string report_on_one_line(const std::string& report) {
     for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) line.replace(at, 1, ": ");
     return line;
 }
+
+// A copy that does not fit on the backup disk ends the run, before any of it is written.
+struct SpaceShort {
+    SpaceGuard::Room room;
+};
 
 Discarded discard_if_partial(const fs::path& folder, const Text& name) {
     if (!is_partial_copy_name(name)) return {};
@@ -184,6 +190,7 @@ private:
         if (!lock_) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
         open_journal();
         if (mirror_mode()) fs::create_directories(mirror_dir_);
+        start_space_guard();
         checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
 
         scan();
@@ -237,6 +244,10 @@ private:
             } catch (const CopyStopped&) {
                 source_ahead.stop();
                 return !stop_noticed();
+            } catch (const SpaceShort& short_of) {
+                source_ahead.stop();
+                end(space_short_text(short_of.room), false, "failed");
+                return false;
             } catch (const std::exception& e) {
                 ++count_errors_;
                 writelog("⚠️ 出错：" + display_rel(file) + " -> " + checks_->failure_text(e));
@@ -261,18 +272,22 @@ private:
         };
         if (!found.exists) {
             checks_->refuse_unholdable_size(at.source / name);
+            const std::int64_t size = make_sure_of_room(at.source / name);
             digesting_ = false;
             copy_file_safely(at.source / name, at.target / name, &copy_context_);
+            space_->written(size);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
             journal_file("new", sources_.rel_of(file), std::nullopt, new_copy_stamp(at, name, take_source));
         } else if (mirror_mode() && changed(at, name, found, take_source)) {
             checks_->refuse_unholdable_size(at.source / name);
+            const std::int64_t size = make_sure_of_room(at.source / name);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
             fs::create_directories(archive_path.parent_path());
             digesting_ = false;
             const fs::path archived_at = ensure_unique_path(archive_path);
             replace_file_safely(at.source / name, at.target / name, archived_at, &copy_context_);
+            space_->written(size);
             ++count_update_;
             writelog("✏️ 更新：" + display_rel(file));
             journal_file("update", sources_.rel_of(file), archived_at, source_stamp);
@@ -392,6 +407,35 @@ private:
         }
     }
 
+    void start_space_guard() {
+        const ArchiveHooks& hooks = setup_.archive;
+        const fs::path& root = setup_.backup_root;
+        SpaceGuard::Reading reading = [free_space = hooks.free_space, root]() -> std::optional<std::int64_t> {
+            if (free_space) return free_space(root);
+            std::error_code ec;
+            const fs::space_info space = fs::space(root, ec);
+            if (ec) return std::nullopt;
+            return static_cast<std::int64_t>(space.available);
+        };
+        space_.emplace(std::move(reading), hooks.reserve_bytes);
+    }
+
+    // The size of the copy about to be made, once it is sure to fit: short of the reserve, the
+    // archive cleanup is asked to make room first. Throws SpaceShort when it still doesn't fit.
+    std::int64_t make_sure_of_room(const fs::path& source) {
+        std::error_code ec;
+        const auto size = static_cast<std::int64_t>(fs::file_size(source, ec));
+        SpaceGuard::Room room = space_->room_for(ec ? 0 : size);
+        if (!room.fits() && setup_.archive.reserve_bytes > 0 && setup_.archive.make_room) {
+            setup_.archive.make_room(so_far(), room.need - room.free);
+            flush_journal();
+            space_->read_now();
+            room = space_->room_for(ec ? 0 : size);
+        }
+        if (!room.fits()) throw SpaceShort{room};
+        return ec ? 0 : size;
+    }
+
     RunSoFar so_far() {
         return RunSoFar{setup_.backup_root, archived_, counters(), *journal_,
                         [this](const std::string& text) { writelog(text); }};
@@ -432,6 +476,7 @@ private:
     std::optional<RunLock> lock_;  // held from the check to the run's last event
     std::optional<RunJournal> journal_;
     std::vector<fs::path> archived_;  // the copies this run moved into the archive
+    std::optional<SpaceGuard> space_;
     std::vector<std::string> early_logs_;  // logged before the journal could open
     std::optional<TargetChecks> checks_;
     CopyContext copy_context_;    // the worker's copies and digests

@@ -85,6 +85,24 @@ TEST_F(CleanupHooksTest, TheCopiesTheRunArchivedAreSpared) {
     EXPECT_FALSE(fs::exists(root_ / "archive/changed/2000-01-01/b.txt"));
 }
 
+TEST_F(CleanupHooksTest, MakingRoomTakesOnlyWhatIsNeededAndNothingPastTheMassChangeMark) {
+    write_copies({{"archive/changed/2000-01-01/a.txt", "old", "2000-01-01 00:00:00"},
+                  {"archive/changed/2000-01-02/a.txt", "older", "2000-01-02 00:00:00"},
+                  {"archive/changed/2001-01-01/a.txt", "newer", "2001-01-01 00:00:00"}});
+    RunJournal journal(root_, std::chrono::system_clock::now);
+    const ArchiveHooks hooks = cleanup_hooks({30, 1, 0}, 1, [] { return std::chrono::system_clock::now(); });
+    const auto make_room = [&](const BackupStats& counters, std::int64_t bytes) {
+        return hooks.make_room(RunSoFar{root_, archived_, counters, journal, [](const std::string&) {}}, bytes);
+    };
+    EXPECT_EQ(make_room(counted(10, 0, 0), 1), 0);
+    EXPECT_TRUE(old_copy_there());
+    EXPECT_EQ(make_room(counted(1, 100, 0), 1), 3);
+    EXPECT_FALSE(old_copy_there());
+    EXPECT_TRUE(fs::exists(root_ / "archive/changed/2000-01-02/a.txt"));
+    journal.hold_cleanup(50);
+    EXPECT_EQ(make_room(counted(1, 100, 0), 1), 0);
+}
+
 TEST(CleanupHooks, NoRulesNoCleanup) {
     const ArchiveHooks hooks = cleanup_hooks({}, 1024, [] { return std::chrono::system_clock::now(); });
     EXPECT_FALSE(hooks.after_mirror_run);
