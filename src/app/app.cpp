@@ -5,6 +5,7 @@
 #include "app/file_bytes_text.h"
 #include "app/product.h"
 #include "app/result_texts.h"
+#include "archive/cleanup_hold.h"
 #include "common/overloaded.h"
 #include "schedule/time_texts.h"
 
@@ -50,7 +51,11 @@ App::App(AppPorts ports)
     _schedule_tick();
 }
 
-void App::append_log(const std::string&) {}
+// The window shows no log; a held archive cleanup is told in a balloon, never in a dialog,
+// since the run may have been an automatic one.
+void App::append_log(const std::string& text) {
+    if (archive::is_hold_text(text)) send_balloon(text);
+}
 
 // Every event is applied in queue order, except that a run of "progress" events is applied
 // as its last one: each on_progress overwrites the same two fields, so the window ends the

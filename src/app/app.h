@@ -63,6 +63,8 @@ public:
     Field<std::string> delay_var{FORM_DEFAULTS.plan.delay_text};
     Field<std::string> check_interval_var{FORM_DEFAULTS.check_interval};
     Field<bool> autostart_var{FORM_DEFAULTS.autostart};
+    // The archive cleanup rules and reserve, edited in the cleanup window and saved with the form.
+    CleanupSettings cleanup_settings = FORM_DEFAULTS.cleanup;
     Field<std::string> status_var{"待机中"};
     Field<std::string> current_step_var{"暂无任务"};
     Field<std::string> next_run_var{"未启用自动计划"};
@@ -172,6 +174,14 @@ public:
     // A menu bar item was chosen.
     void on_menu(MenuCommand command);
 
+    // The cleanup window's actions on the backup root in the form. Each answers in a finished text.
+    // The standing mass-change hold, if any.
+    std::optional<std::string> cleanup_hold_text() const;
+    // What `settings` would remove now.
+    std::string preview_cleanup(const CleanupSettings& settings) const;
+    // "立即清理": under the run lock; while a hold stands it asks first, and a yes lifts the hold.
+    std::string clean_archive_now(const CleanupSettings& settings);
+
     // Whether a worker thread may still be running (exit must not wait for it).
     bool worker_alive() const;
 
@@ -185,6 +195,7 @@ private:
     SettingsForm settings_form() const;
     void apply_settings_form(const SettingsForm& form);
     void send_balloon(const std::string& text);
+    std::filesystem::path cleanup_root() const;
 
     Clock& clock_;
     Loop& loop_;

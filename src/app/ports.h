@@ -94,6 +94,7 @@ struct WorkerRequest {
     std::string dst;
     RunOptions options;
     std::optional<std::string> log_file;
+    CleanupSettings cleanup;
 };
 
 using WorkerFactory =

@@ -96,7 +96,7 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
         _set_skip_reason("当前已有任务在执行，本次触发已跳过");
         return;
     }
-    WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt};
+    WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt, cleanup_settings};
     request.options.trigger = trigger_source;
     if (silent) request.log_file = _build_logfile_path(dst);
     worker = worker_factory_(request, event_queue);

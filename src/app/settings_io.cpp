@@ -102,6 +102,7 @@ SettingsForm App::settings_form() const {
     form.hidden_run = hidden_run_var.get();
     form.tray_notify = tray_notify_var.get();
     form.autostart = autostart_var.get();
+    form.cleanup = cleanup_settings;
     return form;
 }
 
@@ -123,6 +124,7 @@ void App::apply_settings_form(const SettingsForm& form) {
     check_interval_var.set(form.check_interval);
     hidden_run_var.set(form.hidden_run);
     tray_notify_var.set(form.tray_notify);
+    cleanup_settings = form.cleanup;
     autostart_var.set(form.autostart);
 }
 

@@ -20,13 +20,6 @@ namespace tamsel::cli {
 
 namespace {
 
-// A refusal goes to stderr and, when asked for, as the JSON line.
-int refuse(const std::string& message, bool json) {
-    std::cerr << "tamsel-backup-cli：" << message << "\n";
-    if (json) std::cout << error_json(message) << std::endl;
-    return 2;
-}
-
 std::string without_trailing_slashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;

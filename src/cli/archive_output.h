@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/cleanup_session.h"
 #include "archive/restore.h"
 #include "archive/version_index.h"
 
@@ -19,6 +20,9 @@ std::string versions_text(const std::string& path, const std::vector<archive::Ve
 
 // {"ok":false,"error":message}
 std::string error_json(const std::string& message);
+
+// A refused command: the message on stderr and, when asked for, as the JSON line; exit status 2.
+int refuse(const std::string& message, bool json);
 
 // What a restore did. `undated` counts files taken in at a past time with nothing recorded
 // of when they arrived.
@@ -36,6 +40,13 @@ std::string restore_text(const RestoreOutcome& outcome);
 
 // 0 all restored, 1 some files failed, 2 stopped.
 int restore_exit_status(const RestoreOutcome& outcome);
+
+// {"ok":true,"removed":N,"freed_bytes":B,"kept_by_floor":M}: what a prune did or, for a dry
+// run, would do; a dry run adds "paths", the locations it would remove.
+std::string prune_json(const archive::CleanupReport& report, bool dry_run);
+
+// The same for people: the figures and, for a dry run, the dates and the locations.
+std::string prune_text(const archive::CleanupReport& report, bool dry_run);
 
 inline constexpr const char* RESTORE_STOPPED_TEXT = "恢复已被中断";
 

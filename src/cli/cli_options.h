@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/cleanup_rules.h"
+
 namespace tamsel::cli {
 
 struct CliOptions {
@@ -14,9 +16,11 @@ struct CliOptions {
     std::optional<std::string> log_file;
     bool quiet = false;
     bool json = false;
+    archive::CleanupRules rules;  // applied after a completed mirror run
+    std::int64_t reserve_bytes = 0;
 };
 
-enum class CliAction { run, help, version, versions, restore };
+enum class CliAction { run, help, version, versions, restore, prune };
 
 // `versions --dst ROOT PATH [--json]`: every version of one backed-up file.
 struct VersionsOptions {
@@ -35,12 +39,22 @@ struct RestoreOptions {
     bool json = false;
 };
 
+// `prune --dst ROOT [rules] [--dry-run] [--allow-mass-cleanup] [--json]`: archive cleanup on request.
+struct PruneOptions {
+    std::string dst;
+    archive::CleanupRules rules;
+    bool dry_run = false;
+    bool allow_mass_cleanup = false;
+    bool json = false;
+};
+
 // Without a command word the arguments are those of a backup run.
 struct CliCommand {
     CliAction action = CliAction::run;
     CliOptions options;
     VersionsOptions versions;
     RestoreOptions restore;
+    PruneOptions prune;
 };
 
 // Reads the arguments after the program name. "--name value" and "--name=value" both

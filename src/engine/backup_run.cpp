@@ -26,6 +26,7 @@
 #include "engine/safe_copy.h"
 #include "engine/source_facts_reader.h"
 #include "engine/source_list.h"
+#include "engine/space_guard.h"
 #include "engine/target_checks.h"
 #include "engine/target_folders.h"
 #include "engine/target_traits.h"
@@ -58,6 +59,11 @@ std::string report_on_one_line(const std::string& report) {
     for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) line.replace(at, 1, ": ");
     return line;
 }
+
+// A copy that does not fit on the backup disk ends the run, before any of it is written.
+struct SpaceShort {
+    SpaceGuard::Room room;
+};
 
 Discarded discard_if_partial(const fs::path& folder, const Text& name) {
     if (!is_partial_copy_name(name)) return {};
@@ -152,6 +158,7 @@ private:
 
     void journal_file(const char* op, const fs::path& rel, const std::optional<fs::path>& archive = std::nullopt,
                       const std::optional<platform::FileStamp>& stamp = std::nullopt) {
+        if (archive) archived_.push_back(*archive);
         if (!journal_) return;
         journal_->file(op, rel, archive, stamp ? static_cast<std::int64_t>(stamp->size) : 0,
                        stamp ? stamp->whole_seconds : 0);
@@ -185,6 +192,7 @@ private:
         open_journal();
         targets_.emplace(root);
         if (mirror_mode()) targets_->make_folders(mirror_dir_);
+        start_space_guard();
         checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
 
         scan();
@@ -200,6 +208,7 @@ private:
         flush_journal();
         if (mirror_mode()) {
             if (!deletion_pass()) return;
+            clean_archive();
         } else {
             walk_file_names(area(), [this](const Text& rel_folder, const Text& name) {
                 discard_if_partial(folder_below(area(), rel_folder), name);
@@ -237,6 +246,10 @@ private:
             } catch (const CopyStopped&) {
                 source_ahead.stop();
                 return !stop_noticed();
+            } catch (const SpaceShort& short_of) {
+                source_ahead.stop();
+                end(space_short_text(short_of.room), false, "failed");
+                return false;
             } catch (const std::exception& e) {
                 ++count_errors_;
                 writelog("⚠️ 出错：" + display_rel(file) + " -> " + checks_->failure_text(e));
@@ -261,18 +274,22 @@ private:
         };
         if (!found.exists) {
             checks_->refuse_unholdable_size(at.source / name);
+            const std::int64_t size = make_sure_of_room(at.source / name);
             digesting_ = false;
             copy_file_safely(at.source / name, at.target / name, *targets_, &copy_context_);
+            space_->written(size);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
             journal_file("new", sources_.rel_of(file), std::nullopt, new_copy_stamp(at, name, take_source));
         } else if (mirror_mode() && changed(at, name, found, take_source)) {
             checks_->refuse_unholdable_size(at.source / name);
+            const std::int64_t size = make_sure_of_room(at.source / name);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
             targets_->make_folders(archive_path.parent_path());
             digesting_ = false;
             const fs::path archived_at =
                 replace_file_safely(at.source / name, at.target / name, archive_path, *targets_, &copy_context_);
+            space_->written(size);
             ++count_update_;
             writelog("✏️ 更新：" + display_rel(file));
             journal_file("update", sources_.rel_of(file), archived_at, source_stamp);
@@ -388,6 +405,48 @@ private:
         }
     }
 
+    void start_space_guard() {
+        const ArchiveHooks& hooks = setup_.archive;
+        const fs::path& root = setup_.backup_root;
+        SpaceGuard::Reading reading = [free_space = hooks.free_space, root]() -> std::optional<std::int64_t> {
+            if (free_space) return free_space(root);
+            std::error_code ec;
+            const fs::space_info space = fs::space(root, ec);
+            if (ec) return std::nullopt;
+            return static_cast<std::int64_t>(space.available);
+        };
+        space_.emplace(std::move(reading), hooks.reserve_bytes);
+    }
+
+    // The size of the copy about to be made, once it is sure to fit: short of the reserve, the
+    // archive cleanup is asked to make room first. Throws SpaceShort when it still doesn't fit.
+    std::int64_t make_sure_of_room(const fs::path& source) {
+        std::error_code ec;
+        const auto size = static_cast<std::int64_t>(fs::file_size(source, ec));
+        SpaceGuard::Room room = space_->room_for(ec ? 0 : size);
+        if (!room.fits() && setup_.archive.reserve_bytes > 0 && setup_.archive.make_room) {
+            setup_.archive.make_room(so_far(), room.need - room.free);
+            flush_journal();
+            space_->read_now();
+            room = space_->room_for(ec ? 0 : size);
+        }
+        if (!room.fits()) throw SpaceShort{room};
+        return ec ? 0 : size;
+    }
+
+    RunSoFar so_far() {
+        return RunSoFar{setup_.backup_root, archived_, counters(), *journal_,
+                        [this](const std::string& text) { writelog(text); }};
+    }
+
+    // The cleanup of a completed mirror run, when the app or the command line asks for one.
+    void clean_archive() {
+        if (!setup_.archive.after_mirror_run) return;
+        flush_journal();
+        setup_.archive.after_mirror_run(so_far());
+        flush_journal();
+    }
+
     void summary() {
         emit_phase("正在生成结果摘要");
         const std::string last_line = "✅ 备份完成。";
@@ -414,6 +473,8 @@ private:
     SourceList sources_;
     std::optional<RunLock> lock_;  // held from the check to the run's last event
     std::optional<RunJournal> journal_;
+    std::vector<fs::path> archived_;  // the copies this run moved into the archive
+    std::optional<SpaceGuard> space_;
     std::vector<std::string> early_logs_;  // logged before the journal could open
     std::optional<TargetChecks> checks_;
     CopyContext copy_context_;    // the worker's copies and digests

@@ -104,6 +104,14 @@ std::string render_settings_document(const SettingsForm& normalised) {
     doc["plan"] = normalised.mode == "mirror" ? "B" : "A-lite";
     doc["schedule"] = schedule_member(normalised);
     doc["autostart"] = normalised.autostart;
+    // Written only when set, so a file that never had it keeps its layout.
+    if (normalised.cleanup != CleanupSettings{}) {
+        const CleanupSettings& cleanup = normalised.cleanup;
+        doc["cleanup"] = Json{{"keep_days", cleanup.keep_days},
+                              {"keep_versions", cleanup.keep_versions},
+                              {"max_archive_bytes", cleanup.max_archive_bytes},
+                              {"reserve_bytes", cleanup.reserve_bytes}};
+    }
     // Raw newlines can only be layout here: inside strings the writer escapes them.
     return with_platform_line_ends(doc.dump(2, ' ', false));
 }

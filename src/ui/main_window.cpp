@@ -19,6 +19,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "ui/cleanup_window.h"
 #include "ui/equal_extra_row.h"
 #include "ui/menu_bar.h"
 #include "ui/path_drop_filter.h"
@@ -108,6 +109,7 @@ void MainWindow::show_info(const std::string& title, const std::string& text) {
 void MainWindow::open_tool_window(MenuCommand command) {
     switch (command) {
         case MenuCommand::Restore: return open_restore_window(*this, *app_);
+        case MenuCommand::Cleanup: return open_cleanup_window(this, *app_);
         default: return;
     }
 }

@@ -66,6 +66,21 @@ TEST(SettingsDocumentSave, WritesTheDocumentOfThePlanFormToTheByte) {
     EXPECT_EQ(saved(form), lines(expected));
 }
 
+TEST(SettingsDocumentSave, WritesTheCleanupMemberAfterAutostartOnlyWhenSet) {
+    SettingsForm form;
+    EXPECT_EQ(saved(form).find("cleanup"), std::string::npos);
+    form.cleanup.reserve_bytes = 1024;
+    const std::string expected = R"(  "autostart": false,
+  "cleanup": {
+    "keep_days": 0,
+    "keep_versions": 1,
+    "max_archive_bytes": 0,
+    "reserve_bytes": 1024
+  }
+})";
+    EXPECT_TRUE(saved(form).ends_with(lines(expected))) << saved(form);
+}
+
 TEST(SettingsDocumentSave, WritesNoWeekdayAsAnEmptyListOnTheKeyLine) {
     EXPECT_NE(saved(SettingsForm{}).find(lines("    \"days\": [],\n")), std::string::npos);
 }
@@ -112,6 +127,7 @@ TEST(SettingsDocumentSave, ASavedDocumentReadsBackAsTheNormalisedForm) {
     form.plan.interval_text = "100:0:0";
     form.tray_notify = false;
     form.autostart = true;
+    form.cleanup = {30, 0, 5LL << 40, 1 << 30};
     const SettingsForm normalised = normalise_for_save(form);
     SettingsForm read_back;
     read_settings_document(render_settings_document(normalised), read_back);
