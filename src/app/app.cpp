@@ -43,8 +43,11 @@ App::App(AppPorts ports)
     }
     _startup_flags = _parse_startup_flags();
     _load_config();
+    _load_run_history();
+    watching_since_ = clock_.now();
     watch_plan_fields();
     _refresh_plan_summary();
+    _show_tray_icon_if_planned();
     _apply_startup_behavior();
     _poll_events();
     _schedule_tick();
@@ -119,6 +122,11 @@ void App::on_finished(bool ok, const std::string& end_line) {
         last_result_var.set(end_line);
     } else if (last_result_var.get() == "暂无") {
         last_result_var.set(ok ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志");
+    }
+    _record_run(ok, end_line);
+    if (!ok && run_record_.trigger != "manual") {
+        send_balloon("❌ 自动备份未完成：" + end_line);
+        return;
     }
     send_balloon(tray_.balloons_replace() ? combined_end_balloon_text(ok, end_line, run_stats_)
                                           : std::string("自动备份已完成") + (ok ? "✅" : "⚠️"));

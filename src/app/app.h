@@ -13,10 +13,12 @@
 #include "app/ports.h"
 #include "app/run_parameters.h"
 #include "app/startup_flags.h"
+#include "app/tray_health.h"
 #include "engine/backup_stats.h"
 #include "engine/event_queue.h"
 #include "schedule/plan_form.h"
 #include "settings/login_start.h"
+#include "settings/run_history.h"
 #include "settings/settings_form.h"
 
 namespace tamsel {
@@ -63,6 +65,8 @@ public:
     Field<std::string> delay_var{FORM_DEFAULTS.plan.delay_text};
     Field<std::string> check_interval_var{FORM_DEFAULTS.check_interval};
     Field<bool> autostart_var{FORM_DEFAULTS.autostart};
+    Field<bool> make_up_missed_var{FORM_DEFAULTS.make_up_missed_runs};
+    Field<int> stale_days_var{FORM_DEFAULTS.stale_days};
     Field<std::string> status_var{"待机中"};
     Field<std::string> current_step_var{"暂无任务"};
     Field<std::string> next_run_var{"未启用自动计划"};
@@ -92,6 +96,9 @@ public:
     bool tray_available = false;
     bool dnd_available = false;
     StartupFlags _startup_flags;
+    // The local run history, oldest first, and the health the tray shows of it (none before the icon exists).
+    std::vector<RunHistoryEntry> run_history;
+    std::optional<TrayHealth> tray_health_shown;
 
     // Event pump and results.
     void append_log(const std::string& text);
@@ -149,9 +156,23 @@ public:
     void _apply_startup_behavior();
     void _run_autostart_launch_task();
 
+    // Local run history: runs are recorded at their end; a missing root that a run completed into
+    // before is an unplugged backup disk, and a run into it is refused without creating anything.
+    void _load_run_history();
+    bool _refuse_unplugged_disk(const std::string& dst, const std::string& trigger_source);
+    void _record_run(bool ok, const std::string& end_line);
+    bool _backup_disk_missing() const;
+
+    // Health in the tray: badge, tooltip and the warning balloons.
+    std::int64_t _days_without_completed_run() const;
+    TrayHealth _current_health() const;
+    void _refresh_tray_health();
+    void _tray_balloon_clicked();
+
     // Tray residency and closing.
     void _build_optional_tray();
     bool _ensure_tray_icon();
+    void _show_tray_icon_if_planned();
     void _tray_show();
     void _tray_run_now();
     void _tray_exit();
@@ -185,6 +206,9 @@ private:
     SettingsForm settings_form() const;
     void apply_settings_form(const SettingsForm& form);
     void send_balloon(const std::string& text);
+    void send_health_balloons(TrayHealth health);
+    std::string tray_tooltip() const;
+    RunHistoryEntry new_run_record(const std::string& trigger_source, const std::string& dst) const;
 
     Clock& clock_;
     Loop& loop_;
@@ -202,6 +226,14 @@ private:
     bool stopping_ = false;
     std::string phase_text_;
     bool showing_file_bytes_ = false;
+    // What the history records of the current run.
+    RunHistoryEntry run_record_;
+    // Stale counting: when this process began to watch, and when the plan was last switched on here.
+    std::chrono::system_clock::time_point watching_since_;
+    std::optional<std::chrono::system_clock::time_point> plan_switched_on_;
+    std::string tooltip_shown_;
+    std::string stale_balloon_day_;  // the local date of the last stale balloon
+    bool disk_balloon_sent_ = false;
     // The refresh of the plan lines that follows the last edit of a plan field.
     std::optional<TimerId> plan_refresh_timer_;
 };

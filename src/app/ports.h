@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/menu_model.h"
 #include "engine/event_queue.h"
@@ -63,6 +64,7 @@ struct TrayMenuActions {
     std::function<void()> show;     // "显示窗口", also the icon's default action
     std::function<void()> run_now;  // "立即备份一次"
     std::function<void()> exit;     // "退出程序"
+    std::function<void()> balloon_clicked;
 };
 
 // The tray icon service.
@@ -71,8 +73,11 @@ public:
     virtual ~Tray() = default;
     // Loads the service and draws the picture; false when either is missing.
     virtual bool load() = 0;
-    // Creates the icon with its menu; throws when it can't.
-    virtual void create_icon(const std::string& title, TrayMenuActions actions) = 0;
+    // Creates the icon with its menu and its tooltip; throws when it can't.
+    virtual void create_icon(const std::string& tooltip, TrayMenuActions actions) = 0;
+    // Shows a TRAY_ICON_SIZE² picture of R, G, B, A bytes (rows from the top) as the icon's; may throw.
+    virtual void set_picture(const std::vector<std::uint8_t>& rgba) = 0;
+    virtual void set_tooltip(const std::string& text) = 0;  // may throw
     virtual void balloon(const std::string& text, const std::string& title) = 0;  // may throw
     virtual void stop() = 0;                                                      // may throw
     // True where a new balloon replaces the shown one at once, so two in a row leave only the second.

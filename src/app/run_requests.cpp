@@ -96,13 +96,15 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
         _set_skip_reason("当前已有任务在执行，本次触发已跳过");
         return;
     }
+    run_stats_.reset();
+    if (_refuse_unplugged_disk(dst, trigger_source)) return;
+    run_record_ = new_run_record(trigger_source, dst);
     WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt};
     request.options.trigger = trigger_source;
     if (silent) request.log_file = _build_logfile_path(dst);
     worker = worker_factory_(request, event_queue);
     current_run_id_ = worker->run_id();
     awaiting_finished_ = true;
-    run_stats_.reset();
     stopping_ = false;
     showing_file_bytes_ = false;
     phase_text_ = "正在准备任务";
@@ -113,6 +115,7 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
     status_var.set("正在执行备份（来源：" + _trigger_source_text(trigger_source) + "）");
     _set_current_step(phase_text_);
     worker->start();
+    _refresh_tray_health();
 }
 
 void App::stop_backup() {

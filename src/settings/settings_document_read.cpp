@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/value_error.h"
@@ -116,6 +117,18 @@ void read_plan(const Json& schedule, SettingsForm& form) {
     form.tray_notify = read_switch(schedule, "tray_notify", defaults.tray_notify);
 }
 
+void read_health_members(const Json& doc, SettingsForm& form) {
+    const SettingsForm defaults;
+    form.make_up_missed_runs = read_switch(doc, "make_up_missed_runs", defaults.make_up_missed_runs);
+    const Json* stale_days = find_member(doc, "stale_days");
+    if (stale_days == nullptr) return;
+    if (!stale_days->is_number_integer() || stale_days->get<std::int64_t>() < MIN_STALE_DAYS ||
+        stale_days->get<std::int64_t>() > MAX_STALE_DAYS) {
+        refuse_member("stale_days");
+    }
+    form.stale_days = stale_days->get<int>();
+}
+
 }  // namespace
 
 void read_settings_document(std::string_view text, SettingsForm& form) {
@@ -127,6 +140,7 @@ void read_settings_document(std::string_view text, SettingsForm& form) {
     form.compare_mode = read_text(doc, "compare_mode", defaults.compare_mode);
     read_plan(read_schedule(doc), form);
     form.autostart = read_switch(doc, "autostart", defaults.autostart);
+    read_health_members(doc, form);
 }
 
 }  // namespace tamsel

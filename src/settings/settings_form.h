@@ -6,6 +6,9 @@
 
 namespace tamsel {
 
+inline constexpr int MIN_STALE_DAYS = 1;
+inline constexpr int MAX_STALE_DAYS = 365;
+
 // Every saved form field, as held in the window (unvalidated text). Its member initialisers
 // are the one table of defaults: the window's fields start from them and a load falls back
 // to them.
@@ -19,6 +22,9 @@ struct SettingsForm {
     bool hidden_run = true;
     bool tray_notify = true;
     bool autostart = false;
+    // Health and missed runs.
+    bool make_up_missed_runs = false;
+    int stale_days = 3;  // days without a completed run before the tray warns, MIN_STALE_DAYS…MAX_STALE_DAYS
 
     bool operator==(const SettingsForm&) const = default;
 };

@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/app.h"
 #include "app/ports.h"
+#include "common/path_text.h"
 #include "settings/login_start.h"
 
 namespace tamsel::testing {
@@ -95,7 +97,9 @@ public:
 class FakeTray : public Tray {
 public:
     bool load() override { return loadable; }
-    void create_icon(const std::string& title, TrayMenuActions menu) override;
+    void create_icon(const std::string& tooltip, TrayMenuActions menu) override;
+    void set_picture(const std::vector<std::uint8_t>& rgba) override { picture = rgba; }
+    void set_tooltip(const std::string& text) override { tooltip = text; }
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override { ++stops; }
     bool balloons_replace() const override { return replaces; }
@@ -106,7 +110,9 @@ public:
     bool balloon_fails = false;
     int icons_created = 0;
     int stops = 0;
-    std::string icon_title;
+    std::string icon_title;  // the tooltip the icon was created with
+    std::string tooltip;     // the tooltip now
+    std::vector<std::uint8_t> picture;
     TrayMenuActions actions;
     std::vector<std::string> balloons;  // texts, in order
 };
@@ -141,7 +147,12 @@ class ScriptedWorker : public Worker {
 public:
     ScriptedWorker(WorkerRequest request, std::shared_ptr<EventQueue> queue, std::uint64_t id)
         : request(std::move(request)), queue_(std::move(queue)), id_(id) {}
-    void start() override { started = alive = true; }
+    // Makes the backup root, as a real run does, so the next run into it is not taken for an unplugged disk.
+    void start() override {
+        started = alive = true;
+        std::error_code ignored;
+        std::filesystem::create_directories(path_from_utf8(request.dst), ignored);
+    }
     bool is_alive() const override { return alive; }
     void stop() override { stop_requested = true; }
     std::uint64_t run_id() const override { return id_; }
