@@ -82,6 +82,7 @@ std::string App::_trigger_source_text(const std::string& trigger_source) {
     static const std::pair<const char*, const char*> table[] = {
         {"manual", "手动"},         {"daily_time", "固定时刻"}, {"interval", "固定间隔"},
         {"schedule", "自动计划"},   {"tray_now", "托盘立即执行"}, {"autostart", "开机自启"},
+        {"makeup", "补做错过的计划"},
     };
     for (const auto& [key, text] : table) {
         if (trigger_source == key) return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ struct CliOptions {
     bool json = false;
 };
 
-enum class CliAction { run, help, version, versions, restore };
+enum class CliAction { run, help, version, versions, restore, history };
 
 // `versions --dst ROOT PATH [--json]`: every version of one backed-up file.
 struct VersionsOptions {
@@ -35,12 +36,20 @@ struct RestoreOptions {
     bool json = false;
 };
 
+// `history --dst ROOT [--limit N] [--json]`: the runs of the root's journal, newest first.
+struct HistoryOptions {
+    std::string dst;
+    std::size_t limit = 20;
+    bool json = false;
+};
+
 // Without a command word the arguments are those of a backup run.
 struct CliCommand {
     CliAction action = CliAction::run;
     CliOptions options;
     VersionsOptions versions;
     RestoreOptions restore;
+    HistoryOptions history;
 };
 
 // Reads the arguments after the program name. "--name value" and "--name=value" both

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
             return run_versions_command(command.versions);
         case CliAction::restore:
             return run_restore_command(command.restore);
+        case CliAction::history:
+            return run_history_command(command.history);
         case CliAction::run:
             break;
     }

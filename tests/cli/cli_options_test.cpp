@@ -92,5 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageErrorCase{"RestoreWithoutDst", {"restore", "--to", "/t"}, "缺少 --dst"},
                       UsageErrorCase{"RestoreBarePath", {"restore", "--dst", "/b", "--to", "/t", "a"}, "未知选项：a"},
                       UsageErrorCase{"RestoreEmptyPath", {"restore", "--dst", "/b", "--to", "/t", "--path="},
-                                     "--path 需要一个相对路径"}),
+                                     "--path 需要一个相对路径"},
+                      UsageErrorCase{"HistoryWithoutDst", {"history", "--json"}, "缺少 --dst"},
+                      UsageErrorCase{"HistoryZeroLimit", {"history", "--dst", "/b", "--limit", "0"},
+                                     "--limit 需要一个正整数，收到：0"},
+                      UsageErrorCase{"HistoryWordLimit", {"history", "--dst", "/b", "--limit=ten"},
+                                     "--limit 需要一个正整数，收到：ten"}),
     [](const auto& info) { return info.param.name; });

@@ -61,6 +61,12 @@ public:
         ++icons_created;
         if (real_) real_->create_icon(title, std::move(actions));
     }
+    void set_picture(const std::vector<std::uint8_t>& rgba) override {
+        if (real_) real_->set_picture(rgba);
+    }
+    void set_tooltip(const std::string& text) override {
+        if (real_) real_->set_tooltip(text);
+    }
     void balloon(const std::string& text, const std::string& title) override {
         balloons.push_back(text);
         if (real_) real_->balloon(text, title);
