@@ -143,6 +143,9 @@ public:
     void _check_daily_times();
     void _check_interval_plan();
 
+    // Missed runs: at the first tick and after a resume, one make-up run when the plan missed one.
+    void _check_missed_runs();
+
     // Plan summary and next-run text.
     void _refresh_plan_summary();
     std::string _calculate_next_run_text() const;
@@ -232,6 +235,9 @@ private:
     std::chrono::system_clock::time_point watching_since_;
     std::optional<std::chrono::system_clock::time_point> plan_switched_on_;
     std::string tooltip_shown_;
+    // The previous plan check's wall and awake readings; none before the first.
+    std::optional<std::pair<std::chrono::system_clock::time_point, std::chrono::steady_clock::time_point>>
+        last_check_;
     std::string stale_balloon_day_;  // the local date of the last stale balloon
     bool disk_balloon_sent_ = false;
     // The refresh of the plan lines that follows the last edit of a plan field.

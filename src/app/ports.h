@@ -22,6 +22,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::chrono::system_clock::time_point now() const = 0;
+    // A monotonic reading that stands still while the computer sleeps: the wall clock moving
+    // much further than it between two plan checks tells a resume.
+    virtual std::chrono::steady_clock::time_point awake() const = 0;
 };
 
 using TimerId = std::uint64_t;

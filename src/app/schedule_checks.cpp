@@ -26,6 +26,7 @@ int tick_pause_ms(const std::string& normalised_seconds) {
 }  // namespace
 
 void App::_schedule_tick() {
+    _check_missed_runs();
     _check_schedule();
     int pause = REJECTED_CHECK_INTERVAL_MS;
     try {

@@ -16,15 +16,22 @@
 
 namespace tamsel::testing {
 
-// A settable wall clock.
+// A settable wall clock; the awake reading follows advance() but not set() or sleep().
 class FakeClock : public Clock {
 public:
     std::chrono::system_clock::time_point now() const override { return now_; }
+    std::chrono::steady_clock::time_point awake() const override { return awake_; }
     void set(std::chrono::system_clock::time_point moment) { now_ = moment; }
-    void advance(std::chrono::milliseconds step) { now_ += step; }
+    void advance(std::chrono::milliseconds step) {
+        now_ += step;
+        awake_ += step;
+    }
+    // The computer sleeps: wall time passes, awake time does not.
+    void sleep(std::chrono::milliseconds span) { now_ += span; }
 
 private:
     std::chrono::system_clock::time_point now_{};
+    std::chrono::steady_clock::time_point awake_{};
 };
 
 // Timers that fire only when the test advances the loop; advancing also moves the clock.

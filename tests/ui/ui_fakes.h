@@ -17,6 +17,7 @@ public:
     std::chrono::system_clock::time_point now() const override {
         return std::chrono::system_clock::from_time_t(1717416000);  // 2024-06-03 12:00 UTC
     }
+    std::chrono::steady_clock::time_point awake() const override { return {}; }
 };
 
 // Timers that only run when the test says so.
