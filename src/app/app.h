@@ -158,6 +158,9 @@ public:
     StartupFlags _parse_startup_flags() const;
     void _apply_startup_behavior();
     void _run_autostart_launch_task();
+    // Another launch handed over its arguments: the window comes up unless it asked to start
+    // hidden; login-start flags start nothing new here.
+    void on_second_launch(const std::vector<std::string>& args);
 
     // Local run history: runs are recorded at their end; a missing root that a run completed into
     // before is an unplugged backup disk, and a run into it is refused without creating anything.
