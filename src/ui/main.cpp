@@ -11,6 +11,7 @@
 #include "settings/config_path.h"
 #include "settings/login_start.h"
 #include "ui/chinese_translations.h"
+#include "ui/instance_guard.h"
 #include "ui/main_window.h"
 #include "ui/qt_loop.h"
 #include "ui/qt_tray.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
 
+    tamsel::InstanceGuard instance(tamsel::CONFIG_PATH());
+    if (instance.hand_over(args)) return 0;
+
     tamsel::SystemClock clock;
     tamsel::QtLoop loop;
     tamsel::MainWindow window;
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
     tamsel::App app(tamsel::AppPorts{clock, loop, window, tray, *login_start, args, tamsel::CONFIG_PATH()});
     // After the app: a start-up hide it has already done must not be undone here.
     window.show_at_start();
+    instance.listen([&app](const std::vector<std::string>& launch_args) { app.on_second_launch(launch_args); });
 
     const int code = QApplication::exec();
     // A backup may still be running on its detached thread; end without waiting for it and
