@@ -30,7 +30,8 @@ App::App(AppPorts ports)
       login_start_(ports.login_start),
       args_(std::move(ports.args)),
       config_path_(std::move(ports.config_path)),
-      worker_factory_(std::move(ports.worker_factory)) {
+      worker_factory_(std::move(ports.worker_factory)),
+      sleep_inhibitor_(ports.sleep_inhibitor) {
     shell_.configure_window(APP_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     shell_.init_style();
     // The form fields already hold their defaults (member initialisers), so widgets bind to them here.
@@ -116,6 +117,7 @@ void App::on_stats(const BackupStats& stat) {
 // completed run without statistics (an empty source) shows its end line too.
 void App::on_finished(bool ok, const std::string& end_line) {
     awaiting_finished_ = false;
+    if (sleep_inhibitor_) sleep_inhibitor_->release();
     stopping_ = false;
     _set_running_state(false);
     if (!end_line.empty() && (!ok || !run_stats_)) {

@@ -36,6 +36,7 @@ struct AppPorts {
     std::vector<std::string> args;        // process arguments after the executable's name
     std::filesystem::path config_path;    // the settings file
     WorkerFactory worker_factory = engine_worker_factory();
+    SleepInhibitor* sleep_inhibitor = nullptr;  // none: sleep is left alone
 };
 
 // The application object: form fields, state fields and every operation of the window's logic.
@@ -224,6 +225,7 @@ private:
     std::vector<std::string> args_;
     std::filesystem::path config_path_;
     WorkerFactory worker_factory_;
+    SleepInhibitor* sleep_inhibitor_;
     std::uint64_t current_run_id_ = 0;
     bool awaiting_finished_ = false;
     // The current run: its statistics once sent, whether a stop was asked for, its latest phase text

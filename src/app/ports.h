@@ -87,6 +87,14 @@ public:
     virtual bool balloons_replace() const = 0;
 };
 
+// Keeps the computer from sleeping while a run copies, where the system offers a way.
+class SleepInhibitor {
+public:
+    virtual ~SleepInhibitor() = default;
+    virtual void hold(const std::string& why) = 0;  // must not throw; a second hold keeps the first
+    virtual void release() = 0;                     // must not throw; nothing held is fine
+};
+
 // A running backup as the app sees it.
 class Worker {
 public:

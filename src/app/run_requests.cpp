@@ -116,6 +116,7 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
     status_var.set("正在执行备份（来源：" + _trigger_source_text(trigger_source) + "）");
     _set_current_step(phase_text_);
     worker->start();
+    if (sleep_inhibitor_) sleep_inhibitor_->hold("正在备份");
     _refresh_tray_health();
 }
 

@@ -163,6 +163,20 @@ TEST_F(HealthAppTest, StaleNeedsAPlanWithAnItemAndFollowsTheDaysSetInTheWindow) 
     EXPECT_EQ(app().tray_health_shown, TrayHealth::Well);
 }
 
+TEST_F(HealthAppTest, SleepIsHeldOffOnlyWhileARunCopies) {
+    add_history(local_time(2026, 12, 13, 23, 0), true);
+    make_app();
+    fill_valid_paths();
+    app().start_backup_manual();  // refused: the known root is gone
+    EXPECT_TRUE(rig_.sleep_inhibitor.reasons.empty());
+    std::filesystem::create_directories(dst());
+    app().start_backup_manual();
+    EXPECT_TRUE(rig_.sleep_inhibitor.held);
+    rig_.workers.last().finish(false, "❌ 已停止");
+    pump();
+    EXPECT_FALSE(rig_.sleep_inhibitor.held);
+}
+
 TEST_F(HealthAppTest, ClickingABalloonOpensTheHistory) {
     write_plan_config();
     make_app();

@@ -90,6 +90,7 @@ AppRig::AppRig(std::filesystem::path config, std::vector<std::string> launch_arg
 AppPorts AppRig::ports() {
     AppPorts ports{clock, loop, shell, tray, login_start, args, config_path};
     if (!use_real_engine) ports.worker_factory = workers.factory();
+    ports.sleep_inhibitor = &sleep_inhibitor;
     return ports;
 }
 

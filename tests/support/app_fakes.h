@@ -136,6 +136,19 @@ public:
     std::vector<bool> writes;
 };
 
+// Counts what the app asks of sleep.
+class FakeSleepInhibitor : public SleepInhibitor {
+public:
+    void hold(const std::string& why) override {
+        held = true;
+        reasons.push_back(why);
+    }
+    void release() override { held = false; }
+
+    bool held = false;
+    std::vector<std::string> reasons;
+};
+
 // A statistics event with the given counters and no labels.
 inline event::Stats stats_event(std::int64_t total, std::int64_t new_, std::int64_t update = 0, std::int64_t skip = 0,
                                 std::int64_t deleted = 0, std::int64_t errors = 0) {
@@ -206,6 +219,7 @@ struct AppRig {
     FakeTray tray;
     FakeLoginStart login_start;
     ScriptedWorkers workers;
+    FakeSleepInhibitor sleep_inhibitor;
     std::vector<std::string> args;
     std::filesystem::path config_path;
     bool use_real_engine = false;
