@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/path_text.h"
+#include "schedule/white_space.h"
 
 namespace tamsel {
 
@@ -31,7 +32,7 @@ RunHistoryEntry App::new_run_record(const std::string& trigger_source, const std
 void App::_load_run_history() { run_history = read_run_history(history_path_beside(config_path_)); }
 
 bool App::_backup_disk_missing() const {
-    const std::string root = dst_var.get();
+    const std::string root = trim_white_space(dst_var.get());
     return !root.empty() && completed_into(run_history, root) && folder_missing(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/tray_health_picture.h"
 #include "common/local_time.h"
+#include "schedule/white_space.h"
 
 namespace tamsel {
 
@@ -64,7 +65,7 @@ void App::send_health_balloons(TrayHealth health) {
     }
     if (disk_balloon_sent_) return;
     disk_balloon_sent_ = true;
-    send_balloon("⚠️ 备份盘未连接：" + dst_var.get());
+    send_balloon("⚠️ 备份盘未连接：" + trim_white_space(dst_var.get()));
 }
 
 void App::_tray_balloon_clicked() {
