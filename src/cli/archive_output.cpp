@@ -44,6 +44,34 @@ std::string versions_text(const std::string& path, const std::vector<archive::Ve
     return text;
 }
 
+std::string history_json(const std::vector<archive::RunSummary>& runs) {
+    Json list = Json::array();
+    for (const archive::RunSummary& run : runs) {
+        list.push_back({{"start", run.start},
+                        {"end", run.end ? Json(*run.end) : Json(nullptr)},
+                        {"trigger", run.trigger},
+                        {"result", run.result},
+                        {"new", run.new_},
+                        {"update", run.update},
+                        {"deleted", run.deleted},
+                        {"skip", run.skip},
+                        {"errors", run.errors}});
+    }
+    return dump({{"ok", true}, {"runs", std::move(list)}});
+}
+
+std::string history_text(const std::vector<archive::RunSummary>& runs) {
+    if (runs.empty()) return "没有记录的运行\n";
+    std::string text;
+    for (const archive::RunSummary& run : runs) {
+        text += run.start + " → " + run.end.value_or("（未结束）") + "｜" + run.trigger + "｜" + run.result + "｜新增 " +
+                std::to_string(run.new_) + " 更新 " + std::to_string(run.update) + " 删除 " +
+                std::to_string(run.deleted) + " 跳过 " + std::to_string(run.skip) + " 错误 " +
+                std::to_string(run.errors) + "\n";
+    }
+    return text;
+}
+
 std::string error_json(const std::string& message) { return dump({{"ok", false}, {"error", message}}); }
 
 int refuse(const std::string& message, bool json) {

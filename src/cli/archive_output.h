@@ -6,6 +6,7 @@
 
 #include "archive/cleanup_session.h"
 #include "archive/restore.h"
+#include "archive/run_summaries.h"
 #include "archive/version_index.h"
 
 namespace tamsel::cli {
@@ -17,6 +18,13 @@ std::string versions_json(const std::vector<archive::Version>& versions);
 
 // The same as a numbered list under a heading, one line per version.
 std::string versions_text(const std::string& path, const std::vector<archive::Version>& versions);
+
+// {"ok":true,"runs":[{"start","end","trigger","result","new","update","deleted","skip","errors"}, …]},
+// in the given order; end null for a run killed before its end.
+std::string history_json(const std::vector<archive::RunSummary>& runs);
+
+// One line per run: start, end, trigger, result and the counters.
+std::string history_text(const std::vector<archive::RunSummary>& runs);
 
 // {"ok":false,"error":message}
 std::string error_json(const std::string& message);

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -16,6 +17,7 @@ const char* const USAGE_TEXT =
     "                        [--path 路径] [--json]\n"
     "      tamsel-backup-cli prune --dst 备份根目录 [--keep-days N] [--keep-versions K]\n"
     "                        [--max-archive-size 大小] [--dry-run] [--allow-mass-cleanup] [--json]\n"
+    "      tamsel-backup-cli history --dst 备份根目录 [--limit N] [--json]\n"
     "  --src 目录          源目录\n"
     "  --dst 目录          备份根目录\n"
     "  --mode 模式         mirror（镜像 + 回收档，默认）或 new_only（仅新增）\n"
@@ -35,6 +37,7 @@ const char* const USAGE_TEXT =
     "restore：把整个备份、或 --path 指定的文件或文件夹，按 --as-of 时间点（默认现在）的样子\n"
     "         恢复到 --to 目录（须不存在或为空）\n"
     "prune：按规则清理 archive 中的旧版本；大小为整数，可带 K、M、G、T（按 1024 计）\n"
+    "history：列出备份根目录记录的运行（从新到旧，默认最近 20 次）\n"
     "退出码：0 完成且无错误；1 完成但有错误；2 未完成（被拒绝、中断或失败）；64 用法错误\n";
 
 namespace {
@@ -182,6 +185,27 @@ const OptionTable<RestoreOptions>& restore_options() {
     return table;
 }
 
+std::size_t limit_number(const std::string& text) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || number == 0) {
+        throw ValueError("--limit 需要一个正整数，收到：" + text);
+    }
+    return number;
+}
+
+const OptionTable<HistoryOptions>& history_options() {
+    static const OptionTable<HistoryOptions> table{
+        {
+            {"--dst", [](HistoryOptions& o, const std::string& v) { o.dst = v; }},
+            {"--limit", [](HistoryOptions& o, const std::string& v) { o.limit = limit_number(v); }},
+        },
+        {{"--json", [](HistoryOptions& o) { o.json = true; }}},
+        {},
+    };
+    return table;
+}
+
 }  // namespace
 
 CliCommand parse_cli_arguments(const std::vector<std::string>& args) {
@@ -205,6 +229,10 @@ CliCommand parse_cli_arguments(const std::vector<std::string>& args) {
         command.action = CliAction::prune;
         command.prune = read_options(args, 1, prune_options());
         require(command.prune.dst, "缺少 --dst");
+    } else if (word == "history") {
+        command.action = CliAction::history;
+        command.history = read_options(args, 1, history_options());
+        require(command.history.dst, "缺少 --dst");
     } else {
         command.options = read_options(args, 0, backup_options());
         require(command.options.src, "缺少 --src");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ struct CliOptions {
     std::int64_t reserve_bytes = 0;
 };
 
-enum class CliAction { run, help, version, versions, restore, prune };
+enum class CliAction { run, help, version, versions, restore, prune, history };
 
 // `versions --dst ROOT PATH [--json]`: every version of one backed-up file.
 struct VersionsOptions {
@@ -48,6 +49,13 @@ struct PruneOptions {
     bool json = false;
 };
 
+// `history --dst ROOT [--limit N] [--json]`: the runs of the root's journal, newest first.
+struct HistoryOptions {
+    std::string dst;
+    std::size_t limit = 20;
+    bool json = false;
+};
+
 // Without a command word the arguments are those of a backup run.
 struct CliCommand {
     CliAction action = CliAction::run;
@@ -55,6 +63,7 @@ struct CliCommand {
     VersionsOptions versions;
     RestoreOptions restore;
     PruneOptions prune;
+    HistoryOptions history;
 };
 
 // Reads the arguments after the program name. "--name value" and "--name=value" both

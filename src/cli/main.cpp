@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
             return run_restore_command(command.restore);
         case CliAction::prune:
             return run_prune_command(command.prune);
+        case CliAction::history:
+            return run_history_command(command.history);
         case CliAction::run:
             break;
     }

@@ -141,6 +141,18 @@ void read_cleanup(const Json& doc, CleanupSettings& cleanup) {
     cleanup.reserve_bytes = read_amount(*member, "reserve_bytes", defaults.reserve_bytes);
 }
 
+void read_health_members(const Json& doc, SettingsForm& form) {
+    const SettingsForm defaults;
+    form.make_up_missed_runs = read_switch(doc, "make_up_missed_runs", defaults.make_up_missed_runs);
+    const Json* stale_days = find_member(doc, "stale_days");
+    if (stale_days == nullptr) return;
+    if (!stale_days->is_number_integer() || stale_days->get<std::int64_t>() < MIN_STALE_DAYS ||
+        stale_days->get<std::int64_t>() > MAX_STALE_DAYS) {
+        refuse_member("stale_days");
+    }
+    form.stale_days = stale_days->get<int>();
+}
+
 }  // namespace
 
 void read_settings_document(std::string_view text, SettingsForm& form) {
@@ -153,6 +165,7 @@ void read_settings_document(std::string_view text, SettingsForm& form) {
     read_plan(read_schedule(doc), form);
     form.autostart = read_switch(doc, "autostart", defaults.autostart);
     read_cleanup(doc, form.cleanup);
+    read_health_members(doc, form);
 }
 
 }  // namespace tamsel

@@ -18,6 +18,9 @@ struct CleanupSettings {
     bool operator==(const CleanupSettings&) const = default;
 };
 
+inline constexpr int MIN_STALE_DAYS = 1;
+inline constexpr int MAX_STALE_DAYS = 365;
+
 // Every saved form field, as held in the window (unvalidated text). Its member initialisers
 // are the one table of defaults: the window's fields start from them and a load falls back
 // to them.
@@ -32,6 +35,9 @@ struct SettingsForm {
     bool tray_notify = true;
     bool autostart = false;
     CleanupSettings cleanup;
+    // Health and missed runs.
+    bool make_up_missed_runs = false;
+    int stale_days = 3;  // days without a completed run before the tray warns, MIN_STALE_DAYS…MAX_STALE_DAYS
 
     bool operator==(const SettingsForm&) const = default;
 };

@@ -25,6 +25,7 @@
 #include "ui/path_drop_filter.h"
 #include "ui/qt_text.h"
 #include "ui/restore_window.h"
+#include "ui/run_history_window.h"
 #include "ui/window_placement.h"
 
 namespace tamsel {
@@ -110,7 +111,8 @@ void MainWindow::open_tool_window(MenuCommand command) {
     switch (command) {
         case MenuCommand::Restore: return open_restore_window(*this, *app_);
         case MenuCommand::Cleanup: return open_cleanup_window(this, *app_);
-        default: return;
+        case MenuCommand::History: return open_run_history_window(this, *app_);
+        case MenuCommand::About: return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <ctime>
+#include <fstream>
 #include <sstream>
 
 #include "cli_process.h"
@@ -164,3 +165,28 @@ TEST_F(CliArchive, PruneRefusesASizeWithAFractionAsAUsageError) {
 }
 
 }  // namespace
+
+// Run "r" of the fixture was killed before its end; "s" ended; the last line was cut off mid-write.
+TEST_F(CliArchive, HistoryListsTheJournalsRunsNewestFirstPastADamagedLastLine) {
+    const auto record = [](const char* local, journal::Body body) {
+        return journal::format_record({MAY_1_0800 * 1000, local, "s", std::move(body)}) + "\n";
+    };
+    std::ofstream(root_ / journal::FOLDER / "2024-05.jsonl", std::ios::app)
+        << record("2024-05-03 09:00:00", journal::RunStart{"daily_time", "mirror", "mtime", "/s"})
+        << record("2024-05-03 09:01:05", journal::RunEnd{"completed_with_errors", 9, 1, 2, 3, 4, 5})
+        << R"({"v":1,"type":"run","t":1,"local":"2024-05-04 09:00:00","run":"u","trig)";
+    CliProcess json({"history", "--dst", root_.string(), "--json"});
+    EXPECT_EQ(exit_code(json.finish()), 0);
+    EXPECT_EQ(json.out,
+              R"({"ok":true,"runs":[{"start":"2024-05-03 09:00:00","end":"2024-05-03 09:01:05","trigger":"daily_time",)"
+              R"("result":"completed_with_errors","new":1,"update":2,"deleted":4,"skip":3,"errors":5},)"
+              R"({"start":"2024-05-01 10:00:00","end":null,"trigger":"cli","result":"interrupted","new":2,"update":1,)"
+              R"("deleted":0,"skip":0,"errors":0}]})"
+              "\n");
+    CliProcess text({"history", "--dst", root_.string(), "--limit", "1"});
+    EXPECT_EQ(exit_code(text.finish()), 0);
+    EXPECT_EQ(text.out, "2024-05-03 09:00:00 → 2024-05-03 09:01:05｜daily_time｜completed_with_errors｜"
+                        "新增 1 更新 2 删除 4 跳过 3 错误 5\n");
+    CliProcess missing({"history", "--dst", (tmp_ / "nowhere").string(), "--json"});
+    EXPECT_EQ(exit_code(missing.finish()), 2);
+}

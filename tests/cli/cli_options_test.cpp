@@ -114,5 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "--keep-days 需要一个不小于 0 的整数，收到：-3"},
                       UsageErrorCase{"PruneReserve", {"prune", "--dst", "/b", "--reserve", "1G"}, "未知选项：--reserve"},
                       UsageErrorCase{"FractionalSize", {"--src", "/a", "--dst", "/b", "--reserve", "1.5G"},
-                                     "--reserve 需要一个整数大小，可带 K、M、G、T（按 1024 计），收到：1.5G"}),
+                                     "--reserve 需要一个整数大小，可带 K、M、G、T（按 1024 计），收到：1.5G"},
+                      UsageErrorCase{"HistoryWithoutDst", {"history", "--json"}, "缺少 --dst"},
+                      UsageErrorCase{"HistoryZeroLimit", {"history", "--dst", "/b", "--limit", "0"},
+                                     "--limit 需要一个正整数，收到：0"},
+                      UsageErrorCase{"HistoryWordLimit", {"history", "--dst", "/b", "--limit=ten"},
+                                     "--limit 需要一个正整数，收到：ten"}),
     [](const auto& info) { return info.param.name; });

@@ -134,6 +134,30 @@ TEST(SettingsDocumentSave, ASavedDocumentReadsBackAsTheNormalisedForm) {
     EXPECT_EQ(read_back, normalised);
 }
 
+TEST(SettingsDocumentSave, HealthMembersFollowAutostartOnlyWhenChanged) {
+    SettingsForm form;
+    const std::string untouched = saved(form);
+    EXPECT_EQ(untouched.find("stale_days"), std::string::npos);
+    EXPECT_EQ(untouched.find("make_up_missed_runs"), std::string::npos);
+    form.make_up_missed_runs = true;
+    form.stale_days = 7;
+    const std::string text = saved(form);
+    EXPECT_NE(text.find(lines("\"autostart\": false,\n  \"make_up_missed_runs\": true,\n  \"stale_days\": 7\n}")),
+              std::string::npos)
+        << text;
+    SettingsForm read_back;
+    read_settings_document(text, read_back);
+    EXPECT_EQ(read_back, normalise_for_save(form));
+}
+
+TEST(SettingsDocumentSave, AStaleDayCountOutOfRangeIsRefusedOnRead) {
+    for (const char* value : {"0", "366", "2.5", "\"3\""}) {
+        SettingsForm form;
+        EXPECT_THROW(read_settings_document(std::string(R"({"stale_days": )") + value + "}", form), ValueError)
+            << value;
+    }
+}
+
 struct Refusal {
     const char* name;
     void (*spoil)(SettingsForm&);
