@@ -24,6 +24,7 @@ constexpr int SEARCH_CHARS = 28;
 constexpr int TREE_SHARE = 2;  // of the width, against the version list's
 constexpr int VERSIONS_SHARE = 5;
 constexpr int HEADER_GAP = 4;
+constexpr int COLUMN_TITLE_PAD = 24;  // the header's margins round a column's title
 constexpr const wchar_t* AS_OF_PICTURE = L"yyyy'-'MM'-'dd' 'HH':'mm':'ss";
 constexpr const char* AS_OF_SAMPLE = "0000-00-00 00:00:00";
 
@@ -150,10 +151,19 @@ void RestoreWindow::lay_out() {
 }
 
 // Every column as wide as its widest cell or title; the location, last and longest, takes the
-// width left.
+// width left. The title is measured here: an empty list would otherwise squeeze it.
 void RestoreWindow::fit_version_columns() {
-    const int columns = static_cast<int>(std::size(view::VERSION_COLUMNS));
-    for (int i = 0; i < columns; ++i) SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, i, LVSCW_AUTOSIZE_USEHEADER);
+    const int last = static_cast<int>(std::size(view::VERSION_COLUMNS)) - 1;
+    for (int i = 0; i < last; ++i) {
+        const std::wstring title = utf16(view::VERSION_COLUMNS[i]);
+        const int title_width = static_cast<int>(
+            SendMessageW(w_.versions, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(title.c_str())));
+        SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, i, LVSCW_AUTOSIZE);
+        const int cells_width = static_cast<int>(SendMessageW(w_.versions, LVM_GETCOLUMNWIDTH, i, 0));
+        SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, i,
+                     std::max(cells_width, title_width + scaled(w_.versions, COLUMN_TITLE_PAD)));
+    }
+    SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, last, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 }  // namespace tamsel::win32
