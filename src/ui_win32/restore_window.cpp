@@ -105,7 +105,7 @@ void RestoreWindow::fill_tree() {
         const view::TreeFilter filter{SendMessageW(w_.only_deleted, BM_GETCHECK, 0, 0) == BST_CHECKED, window_text(w_.search)};
         view::TreeNode whole = view::build_tree(*index_, filter);
         whole.text = view::WHOLE_BACKUP_TEXT;
-        add_tree_children(TVI_ROOT, view::TreeNode{{}, {}, {}, true, false, {std::move(whole)}});
+        add_tree_item(TVI_ROOT, whole);
         const bool expand_all = filter.only_deleted || !filter.search.empty();
         for (std::size_t i = 0; i < tree_items_.size(); ++i) {
             if (expand_all || i == 0) SendMessageW(w_.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(tree_items_[i]));
@@ -119,22 +119,21 @@ void RestoreWindow::fill_tree() {
     show_versions();
 }
 
-void RestoreWindow::add_tree_children(HTREEITEM parent, const view::TreeNode& node) {
-    for (const view::TreeNode& child : node.children) {
-        const std::wstring text = utf16(child.text);
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = parent;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t*>(text.c_str());
-        insert.item.lParam = static_cast<LPARAM>(tree_paths_.size());
-        tree_paths_.push_back(child.path);
-        tree_deleted_.push_back(child.deleted);
-        const auto item =
-            reinterpret_cast<HTREEITEM>(SendMessageW(w_.tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-        tree_items_.push_back(item);
-        add_tree_children(item, child);
-    }
+// The row of `node` under `parent`, and the rows of everything below it.
+void RestoreWindow::add_tree_item(HTREEITEM parent, const view::TreeNode& node) {
+    const std::wstring text = utf16(node.text);
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+    insert.item.lParam = static_cast<LPARAM>(tree_paths_.size());
+    tree_paths_.push_back(node.path);
+    tree_deleted_.push_back(node.deleted);
+    const auto item =
+        reinterpret_cast<HTREEITEM>(SendMessageW(w_.tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    tree_items_.push_back(item);
+    for (const view::TreeNode& child : node.children) add_tree_item(item, child);
 }
 
 void RestoreWindow::show_versions() {

@@ -62,7 +62,7 @@ private:
     void on_dpi_changed(UINT dpi, const RECT& suggested);
 
     void fill_tree();
-    void add_tree_children(HTREEITEM parent, const archive::view::TreeNode& node);
+    void add_tree_item(HTREEITEM parent, const archive::view::TreeNode& node);
     void show_versions();
     void fit_version_columns();
     void update_buttons();
