@@ -5,6 +5,7 @@
 #include "app/file_bytes_text.h"
 #include "app/product.h"
 #include "app/result_texts.h"
+#include "archive/cleanup_hold.h"
 #include "common/overloaded.h"
 #include "schedule/time_texts.h"
 
@@ -30,7 +31,8 @@ App::App(AppPorts ports)
       login_start_(ports.login_start),
       args_(std::move(ports.args)),
       config_path_(std::move(ports.config_path)),
-      worker_factory_(std::move(ports.worker_factory)) {
+      worker_factory_(std::move(ports.worker_factory)),
+      sleep_inhibitor_(ports.sleep_inhibitor) {
     shell_.configure_window(APP_TITLE, WINDOW_WIDTH, WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     shell_.init_style();
     // The form fields already hold their defaults (member initialisers), so widgets bind to them here.
@@ -43,14 +45,21 @@ App::App(AppPorts ports)
     }
     _startup_flags = _parse_startup_flags();
     _load_config();
+    _load_run_history();
+    watching_since_ = clock_.now();
     watch_plan_fields();
     _refresh_plan_summary();
+    _show_tray_icon_if_planned();
     _apply_startup_behavior();
     _poll_events();
     _schedule_tick();
 }
 
-void App::append_log(const std::string&) {}
+// The window shows no log; a held archive cleanup is told in a balloon, never in a dialog,
+// since the run may have been an automatic one.
+void App::append_log(const std::string& text) {
+    if (archive::is_hold_text(text)) send_balloon(text);
+}
 
 // Every event is applied in queue order, except that a run of "progress" events is applied
 // as its last one: each on_progress overwrites the same two fields, so the window ends the
@@ -113,12 +122,18 @@ void App::on_stats(const BackupStats& stat) {
 // completed run without statistics (an empty source) shows its end line too.
 void App::on_finished(bool ok, const std::string& end_line) {
     awaiting_finished_ = false;
+    if (sleep_inhibitor_) sleep_inhibitor_->release();
     stopping_ = false;
     _set_running_state(false);
     if (!end_line.empty() && (!ok || !run_stats_)) {
         last_result_var.set(end_line);
     } else if (last_result_var.get() == "暂无") {
         last_result_var.set(ok ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志");
+    }
+    _record_run(ok, end_line);
+    if (!ok && run_record_.trigger != "manual") {
+        send_balloon("❌ 自动备份未完成：" + end_line);
+        return;
     }
     send_balloon(tray_.balloons_replace() ? combined_end_balloon_text(ok, end_line, run_stats_)
                                           : std::string("自动备份已完成") + (ok ? "✅" : "⚠️"));

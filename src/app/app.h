@@ -13,10 +13,12 @@
 #include "app/ports.h"
 #include "app/run_parameters.h"
 #include "app/startup_flags.h"
+#include "app/tray_health.h"
 #include "engine/backup_stats.h"
 #include "engine/event_queue.h"
 #include "schedule/plan_form.h"
 #include "settings/login_start.h"
+#include "settings/run_history.h"
 #include "settings/settings_form.h"
 
 namespace tamsel {
@@ -34,6 +36,7 @@ struct AppPorts {
     std::vector<std::string> args;        // process arguments after the executable's name
     std::filesystem::path config_path;    // the settings file
     WorkerFactory worker_factory = engine_worker_factory();
+    SleepInhibitor* sleep_inhibitor = nullptr;  // none: sleep is left alone
 };
 
 // The application object: form fields, state fields and every operation of the window's logic.
@@ -63,6 +66,10 @@ public:
     Field<std::string> delay_var{FORM_DEFAULTS.plan.delay_text};
     Field<std::string> check_interval_var{FORM_DEFAULTS.check_interval};
     Field<bool> autostart_var{FORM_DEFAULTS.autostart};
+    // The archive cleanup rules and reserve, edited in the cleanup window and saved with the form.
+    CleanupSettings cleanup_settings = FORM_DEFAULTS.cleanup;
+    Field<bool> make_up_missed_var{FORM_DEFAULTS.make_up_missed_runs};
+    Field<int> stale_days_var{FORM_DEFAULTS.stale_days};
     Field<std::string> status_var{"待机中"};
     Field<std::string> current_step_var{"暂无任务"};
     Field<std::string> next_run_var{"未启用自动计划"};
@@ -92,6 +99,9 @@ public:
     bool tray_available = false;
     bool dnd_available = false;
     StartupFlags _startup_flags;
+    // The local run history, oldest first, and the health the tray shows of it (none before the icon exists).
+    std::vector<RunHistoryEntry> run_history;
+    std::optional<TrayHealth> tray_health_shown;
 
     // Event pump and results.
     void append_log(const std::string& text);
@@ -136,6 +146,9 @@ public:
     void _check_daily_times();
     void _check_interval_plan();
 
+    // Missed runs: at the first tick and after a resume, one make-up run when the plan missed one.
+    void _check_missed_runs();
+
     // Plan summary and next-run text.
     void _refresh_plan_summary();
     std::string _calculate_next_run_text() const;
@@ -148,10 +161,27 @@ public:
     StartupFlags _parse_startup_flags() const;
     void _apply_startup_behavior();
     void _run_autostart_launch_task();
+    // Another launch handed over its arguments: the window comes up unless it asked to start
+    // hidden; login-start flags start nothing new here.
+    void on_second_launch(const std::vector<std::string>& args);
+
+    // Local run history: runs are recorded at their end; a missing root that a run completed into
+    // before is an unplugged backup disk, and a run into it is refused without creating anything.
+    void _load_run_history();
+    bool _refuse_unplugged_disk(const std::string& dst, const std::string& trigger_source);
+    void _record_run(bool ok, const std::string& end_line);
+    bool _backup_disk_missing() const;
+
+    // Health in the tray: badge, tooltip and the warning balloons.
+    std::int64_t _days_without_completed_run() const;
+    TrayHealth _current_health() const;
+    void _refresh_tray_health();
+    void _tray_balloon_clicked();
 
     // Tray residency and closing.
     void _build_optional_tray();
     bool _ensure_tray_icon();
+    void _show_tray_icon_if_planned();
     void _tray_show();
     void _tray_run_now();
     void _tray_exit();
@@ -172,6 +202,14 @@ public:
     // A menu bar item was chosen.
     void on_menu(MenuCommand command);
 
+    // The cleanup window's actions on the backup root in the form. Each answers in a finished text.
+    // The standing mass-change hold, if any.
+    std::optional<std::string> cleanup_hold_text() const;
+    // What `settings` would remove now.
+    std::string preview_cleanup(const CleanupSettings& settings) const;
+    // "立即清理": under the run lock; while a hold stands it asks first, and a yes lifts the hold.
+    std::string clean_archive_now(const CleanupSettings& settings);
+
     // Whether a worker thread may still be running (exit must not wait for it).
     bool worker_alive() const;
 
@@ -185,6 +223,10 @@ private:
     SettingsForm settings_form() const;
     void apply_settings_form(const SettingsForm& form);
     void send_balloon(const std::string& text);
+    std::filesystem::path cleanup_root() const;
+    void send_health_balloons(TrayHealth health);
+    std::string tray_tooltip() const;
+    RunHistoryEntry new_run_record(const std::string& trigger_source, const std::string& dst) const;
 
     Clock& clock_;
     Loop& loop_;
@@ -194,6 +236,7 @@ private:
     std::vector<std::string> args_;
     std::filesystem::path config_path_;
     WorkerFactory worker_factory_;
+    SleepInhibitor* sleep_inhibitor_;
     std::uint64_t current_run_id_ = 0;
     bool awaiting_finished_ = false;
     // The current run: its statistics once sent, whether a stop was asked for, its latest phase text
@@ -202,6 +245,17 @@ private:
     bool stopping_ = false;
     std::string phase_text_;
     bool showing_file_bytes_ = false;
+    // What the history records of the current run.
+    RunHistoryEntry run_record_;
+    // Stale counting: when this process began to watch, and when the plan was last switched on here.
+    std::chrono::system_clock::time_point watching_since_;
+    std::optional<std::chrono::system_clock::time_point> plan_switched_on_;
+    std::string tooltip_shown_;
+    // The previous plan check's wall and awake readings; none before the first.
+    std::optional<std::pair<std::chrono::system_clock::time_point, std::chrono::steady_clock::time_point>>
+        last_check_;
+    std::string stale_balloon_day_;  // the local date of the last stale balloon
+    bool disk_balloon_sent_ = false;
     // The refresh of the plan lines that follows the last edit of a plan field.
     std::optional<TimerId> plan_refresh_timer_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/menu_model.h"
 #include "engine/event_queue.h"
@@ -21,6 +22,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::chrono::system_clock::time_point now() const = 0;
+    // A monotonic reading that stands still while the computer sleeps: the wall clock moving
+    // much further than it between two plan checks tells a resume.
+    virtual std::chrono::steady_clock::time_point awake() const = 0;
 };
 
 using TimerId = std::uint64_t;
@@ -63,6 +67,7 @@ struct TrayMenuActions {
     std::function<void()> show;     // "显示窗口", also the icon's default action
     std::function<void()> run_now;  // "立即备份一次"
     std::function<void()> exit;     // "退出程序"
+    std::function<void()> balloon_clicked;
 };
 
 // The tray icon service.
@@ -71,12 +76,23 @@ public:
     virtual ~Tray() = default;
     // Loads the service and draws the picture; false when either is missing.
     virtual bool load() = 0;
-    // Creates the icon with its menu; throws when it can't.
-    virtual void create_icon(const std::string& title, TrayMenuActions actions) = 0;
+    // Creates the icon with its menu and its tooltip; throws when it can't.
+    virtual void create_icon(const std::string& tooltip, TrayMenuActions actions) = 0;
+    // Shows a TRAY_ICON_SIZE² picture of R, G, B, A bytes (rows from the top) as the icon's; may throw.
+    virtual void set_picture(const std::vector<std::uint8_t>& rgba) = 0;
+    virtual void set_tooltip(const std::string& text) = 0;  // may throw
     virtual void balloon(const std::string& text, const std::string& title) = 0;  // may throw
     virtual void stop() = 0;                                                      // may throw
     // True where a new balloon replaces the shown one at once, so two in a row leave only the second.
     virtual bool balloons_replace() const = 0;
+};
+
+// Keeps the computer from sleeping while a run copies, where the system offers a way.
+class SleepInhibitor {
+public:
+    virtual ~SleepInhibitor() = default;
+    virtual void hold(const std::string& why) = 0;  // must not throw; a second hold keeps the first
+    virtual void release() = 0;                     // must not throw; nothing held is fine
 };
 
 // A running backup as the app sees it.
@@ -94,6 +110,7 @@ struct WorkerRequest {
     std::string dst;
     RunOptions options;
     std::optional<std::string> log_file;
+    CleanupSettings cleanup;
 };
 
 using WorkerFactory =

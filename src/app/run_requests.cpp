@@ -82,6 +82,7 @@ std::string App::_trigger_source_text(const std::string& trigger_source) {
     static const std::pair<const char*, const char*> table[] = {
         {"manual", "手动"},         {"daily_time", "固定时刻"}, {"interval", "固定间隔"},
         {"schedule", "自动计划"},   {"tray_now", "托盘立即执行"}, {"autostart", "开机自启"},
+        {"makeup", "补做错过的计划"},
     };
     for (const auto& [key, text] : table) {
         if (trigger_source == key) return text;
@@ -96,13 +97,15 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
         _set_skip_reason("当前已有任务在执行，本次触发已跳过");
         return;
     }
-    WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt};
+    run_stats_.reset();
+    if (_refuse_unplugged_disk(dst, trigger_source)) return;
+    run_record_ = new_run_record(trigger_source, dst);
+    WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt, cleanup_settings};
     request.options.trigger = trigger_source;
     if (silent) request.log_file = _build_logfile_path(dst);
     worker = worker_factory_(request, event_queue);
     current_run_id_ = worker->run_id();
     awaiting_finished_ = true;
-    run_stats_.reset();
     stopping_ = false;
     showing_file_bytes_ = false;
     phase_text_ = "正在准备任务";
@@ -113,6 +116,8 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
     status_var.set("正在执行备份（来源：" + _trigger_source_text(trigger_source) + "）");
     _set_current_step(phase_text_);
     worker->start();
+    if (sleep_inhibitor_) sleep_inhibitor_->hold("正在备份");
+    _refresh_tray_health();
 }
 
 void App::stop_backup() {

@@ -26,6 +26,7 @@ int tick_pause_ms(const std::string& normalised_seconds) {
 }  // namespace
 
 void App::_schedule_tick() {
+    _check_missed_runs();
     _check_schedule();
     int pause = REJECTED_CHECK_INTERVAL_MS;
     try {
@@ -33,6 +34,7 @@ void App::_schedule_tick() {
     } catch (const ValueError&) {
     }
     _refresh_plan_summary();
+    _refresh_tray_health();
     loop_.after(pause, [this] { _schedule_tick(); });
 }
 
@@ -94,6 +96,9 @@ void App::watch_plan_fields() {
     interval_var.subscribe(edited);
     enable_delay_var.subscribe(edited);
     delay_var.subscribe(edited);
+    enable_sched_var.subscribe([this](bool on) {
+        if (on) plan_switched_on_ = clock_.now();
+    });
 }
 
 void App::_schedule_plan_refresh() {

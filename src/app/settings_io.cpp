@@ -102,6 +102,9 @@ SettingsForm App::settings_form() const {
     form.hidden_run = hidden_run_var.get();
     form.tray_notify = tray_notify_var.get();
     form.autostart = autostart_var.get();
+    form.cleanup = cleanup_settings;
+    form.make_up_missed_runs = make_up_missed_var.get();
+    form.stale_days = stale_days_var.get();
     return form;
 }
 
@@ -123,7 +126,10 @@ void App::apply_settings_form(const SettingsForm& form) {
     check_interval_var.set(form.check_interval);
     hidden_run_var.set(form.hidden_run);
     tray_notify_var.set(form.tray_notify);
+    cleanup_settings = form.cleanup;
     autostart_var.set(form.autostart);
+    make_up_missed_var.set(form.make_up_missed_runs);
+    stale_days_var.set(form.stale_days);
 }
 
 }  // namespace tamsel

@@ -24,4 +24,8 @@ void App::_run_autostart_launch_task() {
     start_backup_manual();
 }
 
+void App::on_second_launch(const std::vector<std::string>& args) {
+    if (!parse_startup_flags(args).start_hidden) show_normal();
+}
+
 }  // namespace tamsel

@@ -20,15 +20,22 @@ bool App::_ensure_tray_icon() {
     if (!tray_available) return false;
     if (tray_icon) return true;
     try {
-        tray_.create_icon(APP_TITLE, TrayMenuActions{[this] { _tray_show(); }, [this] { _tray_run_now(); },
-                                                     [this] { _tray_exit(); }});
+        tooltip_shown_ = tray_tooltip();
+        tray_.create_icon(tooltip_shown_, TrayMenuActions{[this] { _tray_show(); }, [this] { _tray_run_now(); },
+                                                          [this] { _tray_exit(); }, [this] { _tray_balloon_clicked(); }});
         tray_icon = true;
+        _refresh_tray_health();
         return true;
     } catch (...) {
         tray_available = false;
         tray_icon = false;
         return false;
     }
+}
+
+// With the plan on, the icon is there from the start so its health shows; hiding then needs no hint.
+void App::_show_tray_icon_if_planned() {
+    if (enable_sched_var.get() && _ensure_tray_icon()) _tray_notified_once = true;
 }
 
 // Menu actions only hand their work to the UI loop.

@@ -5,6 +5,7 @@
 #include "archive/archive_names.h"
 #include "archive/rename_no_replace.h"
 #include "archive/restore_target.h"
+#include "archive/root_lock.h"
 #include "archive/root_reader.h"
 #include "common/path_text.h"
 #include "common/value_error.h"
@@ -74,16 +75,7 @@ void restore_one(const RestoreRequest& request, const RestoreItem& item, CopyCon
 }  // namespace
 
 std::optional<RunLock> lock_for_restore(const fs::path& root) {
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) throw ValueError(unreadable_root_text(root));
-    try {
-        std::optional<RunLock> lock = RunLock::try_take(root);
-        if (!lock) throw ValueError("备份正在进行，备份根目录已被锁定；请等备份结束后再恢复。");
-        return lock;
-    } catch (const fs::filesystem_error& e) {
-        if (e.code() == std::errc::read_only_file_system) return std::nullopt;
-        throw ValueError("无法锁定备份根目录：" + utf8_from_path(root) + "（" + e.code().message() + "）");
-    }
+    return lock_root(root, "备份正在进行，备份根目录已被锁定；请等备份结束后再恢复。");
 }
 
 void prepare_empty_folder(const fs::path& folder) {

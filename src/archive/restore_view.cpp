@@ -1,12 +1,12 @@
 #include "archive/restore_view.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <unordered_set>
 
 #include "archive/as_of.h"
 #include "archive/local_day.h"
+#include "common/bytes_text.h"
 #include "common/local_time.h"
 #include "engine/case_fold.h"
 
@@ -110,19 +110,7 @@ std::string moment_text(const Moment& moment) {
     return moment.day_only ? local_day_text(moment.t_ms) : local_time_text(moment.t_ms);
 }
 
-std::string size_text(std::int64_t bytes) {
-    if (bytes < 1024) return std::to_string(bytes) + " 字节";
-    static constexpr const char* UNITS[] = {"KB", "MB", "GB", "TB"};
-    double value = static_cast<double>(bytes) / 1024;
-    std::size_t unit = 0;
-    while (value >= 1024 && unit + 1 < std::size(UNITS)) {
-        value /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %s", value, UNITS[unit]);
-    return text;
-}
+std::string size_text(std::int64_t bytes) { return bytes_text(bytes); }
 
 std::vector<VersionRow> version_rows(const std::vector<Version>& versions) {
     std::vector<VersionRow> rows;

@@ -8,6 +8,7 @@
 #include "archive/restore.h"
 #include "archive/restore_target.h"
 #include "archive/root_reader.h"
+#include "archive/run_summaries.h"
 #include "cli/archive_output.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal.h"
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 namespace tamsel::cli {
 
 namespace {
-
-// A refusal goes to stderr and, when asked for, as the JSON line.
-int refuse(const std::string& message, bool json) {
-    std::cerr << "tamsel-backup-cli：" << message << "\n";
-    if (json) std::cout << error_json(message) << std::endl;
-    return 2;
-}
 
 std::string without_trailing_slashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -76,6 +70,16 @@ int run_versions_command(const VersionsOptions& options) {
         } else {
             std::cout << versions_text(file->first, file->second) << std::flush;
         }
+        return 0;
+    } catch (const ValueError& e) {
+        return refuse(e.what(), options.json);
+    }
+}
+
+int run_history_command(const HistoryOptions& options) {
+    try {
+        const auto runs = archive::read_run_summaries(path_from_utf8(options.dst), options.limit);
+        std::cout << (options.json ? history_json(runs) + "\n" : history_text(runs)) << std::flush;
         return 0;
     } catch (const ValueError& e) {
         return refuse(e.what(), options.json);

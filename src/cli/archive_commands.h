@@ -14,4 +14,7 @@ int run_versions_command(const VersionsOptions& options);
 // 2 refused or stopped.
 int run_restore_command(const RestoreOptions& options);
 
+// Lists the runs of a backup root's journal, newest first; returns 0, or 2 when the root can't be read.
+int run_history_command(const HistoryOptions& options);
+
 }  // namespace tamsel::cli

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "archive/cleanup_rules.h"
 
 namespace tamsel::cli {
 
@@ -14,9 +17,11 @@ struct CliOptions {
     std::optional<std::string> log_file;
     bool quiet = false;
     bool json = false;
+    archive::CleanupRules rules;  // applied after a completed mirror run
+    std::int64_t reserve_bytes = 0;
 };
 
-enum class CliAction { run, help, version, versions, restore };
+enum class CliAction { run, help, version, versions, restore, prune, history };
 
 // `versions --dst ROOT PATH [--json]`: every version of one backed-up file.
 struct VersionsOptions {
@@ -35,12 +40,30 @@ struct RestoreOptions {
     bool json = false;
 };
 
+// `prune --dst ROOT [rules] [--dry-run] [--allow-mass-cleanup] [--json]`: archive cleanup on request.
+struct PruneOptions {
+    std::string dst;
+    archive::CleanupRules rules;
+    bool dry_run = false;
+    bool allow_mass_cleanup = false;
+    bool json = false;
+};
+
+// `history --dst ROOT [--limit N] [--json]`: the runs of the root's journal, newest first.
+struct HistoryOptions {
+    std::string dst;
+    std::size_t limit = 20;
+    bool json = false;
+};
+
 // Without a command word the arguments are those of a backup run.
 struct CliCommand {
     CliAction action = CliAction::run;
     CliOptions options;
     VersionsOptions versions;
     RestoreOptions restore;
+    PruneOptions prune;
+    HistoryOptions history;
 };
 
 // Reads the arguments after the program name. "--name value" and "--name=value" both

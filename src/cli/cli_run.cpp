@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "archive/cleanup_hooks.h"
 #include "cli/progress_bar.h"
 #include "cli/run_summary.h"
 #include "cli/stop_signals.h"
@@ -76,6 +77,7 @@ int run_backup_command(const CliOptions& options) {
     RunOptions run_options = parse_run_options(options.mode, options.compare);
     run_options.trigger = "cli";
     BackupWorker worker(options.src, options.dst, std::move(run_options), queue, options.log_file);
+    worker.set_archive_hooks(archive::cleanup_hooks(options.rules, options.reserve_bytes, std::chrono::system_clock::now));
     ProgressDisplay display(stderr_is_terminal());
     EventPrinter printer{options, display, {}};
     install_stop_signals();

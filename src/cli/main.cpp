@@ -6,6 +6,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/program_arguments.h"
+#include "cli/prune_command.h"
 #include "cli/run_summary.h"
 #include "common/value_error.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
             return run_versions_command(command.versions);
         case CliAction::restore:
             return run_restore_command(command.restore);
+        case CliAction::prune:
+            return run_prune_command(command.prune);
+        case CliAction::history:
+            return run_history_command(command.history);
         case CliAction::run:
             break;
     }

@@ -26,7 +26,9 @@
 #include "engine/safe_copy.h"
 #include "engine/source_facts_reader.h"
 #include "engine/source_list.h"
+#include "engine/space_guard.h"
 #include "engine/target_checks.h"
+#include "engine/target_folders.h"
 #include "engine/target_traits.h"
 #include "engine/walk_files.h"
 
@@ -57,6 +59,11 @@ std::string report_on_one_line(const std::string& report) {
     for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) line.replace(at, 1, ": ");
     return line;
 }
+
+// A copy that does not fit on the backup disk ends the run, before any of it is written.
+struct SpaceShort {
+    SpaceGuard::Room room;
+};
 
 Discarded discard_if_partial(const fs::path& folder, const Text& name) {
     if (!is_partial_copy_name(name)) return {};
@@ -151,6 +158,7 @@ private:
 
     void journal_file(const char* op, const fs::path& rel, const std::optional<fs::path>& archive = std::nullopt,
                       const std::optional<platform::FileStamp>& stamp = std::nullopt) {
+        if (archive) archived_.push_back(*archive);
         if (!journal_) return;
         journal_->file(op, rel, archive, stamp ? static_cast<std::int64_t>(stamp->size) : 0,
                        stamp ? stamp->whole_seconds : 0);
@@ -182,7 +190,9 @@ private:
         lock_ = RunLock::try_take(root);
         if (!lock_) return end("❌ 另一个备份正在使用该备份根目录，已停止。", false);
         open_journal();
-        if (mirror_mode()) fs::create_directories(mirror_dir_);
+        targets_.emplace(root);
+        if (mirror_mode()) targets_->make_folders(mirror_dir_);
+        start_space_guard();
         checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
 
         scan();
@@ -198,6 +208,7 @@ private:
         flush_journal();
         if (mirror_mode()) {
             if (!deletion_pass()) return;
+            clean_archive();
         } else {
             walk_file_names(area(), [this](const Text& rel_folder, const Text& name) {
                 discard_if_partial(folder_below(area(), rel_folder), name);
@@ -235,6 +246,10 @@ private:
             } catch (const CopyStopped&) {
                 source_ahead.stop();
                 return !stop_noticed();
+            } catch (const SpaceShort& short_of) {
+                source_ahead.stop();
+                end(space_short_text(short_of.room), false, "failed");
+                return false;
             } catch (const std::exception& e) {
                 ++count_errors_;
                 writelog("⚠️ 出错：" + display_rel(file) + " -> " + checks_->failure_text(e));
@@ -259,18 +274,22 @@ private:
         };
         if (!found.exists) {
             checks_->refuse_unholdable_size(at.source / name);
+            const std::int64_t size = make_sure_of_room(at.source / name);
             digesting_ = false;
-            copy_file_safely(at.source / name, at.target / name, &copy_context_);
+            copy_file_safely(at.source / name, at.target / name, *targets_, &copy_context_);
+            space_->written(size);
             ++count_new_;
             writelog("➕ 新建：" + display_rel(file));
             journal_file("new", sources_.rel_of(file), std::nullopt, new_copy_stamp(at, name, take_source));
         } else if (mirror_mode() && changed(at, name, found, take_source)) {
             checks_->refuse_unholdable_size(at.source / name);
+            const std::int64_t size = make_sure_of_room(at.source / name);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
-            fs::create_directories(archive_path.parent_path());
+            targets_->make_folders(archive_path.parent_path());
             digesting_ = false;
-            const fs::path archived_at = ensure_unique_path(archive_path);
-            replace_file_safely(at.source / name, at.target / name, archived_at, &copy_context_);
+            const fs::path archived_at =
+                replace_file_safely(at.source / name, at.target / name, archive_path, *targets_, &copy_context_);
+            space_->written(size);
             ++count_update_;
             writelog("✏️ 更新：" + display_rel(file));
             journal_file("update", sources_.rel_of(file), archived_at, source_stamp);
@@ -290,19 +309,14 @@ private:
         return platform::look_up_path(at.source / name, ec).stamp;
     }
 
-    // Creates the target's folder and tells whether the target exists. A target that is
-    // there has its folder already, so one stat answers both and also gives the change
-    // test its facts: an unchanged rerun costs two stat calls per file instead of six.
+    // Creates the target's folder and tells whether the target exists; the stat also gives
+    // the change test its facts. The folder is made sure of once per run; a folder this run
+    // made holds nothing to look for, as each source name comes once.
     platform::PathLookup look_up_target(const fs::path& target_folder, const Text& name) {
+        targets_->make_folders(target_folder);
+        if (targets_->made_this_run(target_folder)) return {};
         std::error_code ec;
-        const platform::PathLookup found = target_lookup_.look_up(target_folder, name, ec);
-        if (found.exists) return found;
-        // Made once per folder: asking again for each new file would add a third to the
-        // metadata reads of a first copy.
-        if (target_folder.native() != made_folder_) {
-            fs::create_directories(target_folder);
-            made_folder_ = target_folder.native();
-        }
+        const platform::PathLookup found = targets_->look_up(target_folder, name, ec);
         if (!ec) return found;
         // A lookup that failed is repeated the usual way, which reports a lasting failure.
         const fs::path target = target_folder / name;
@@ -373,11 +387,12 @@ private:
     bool archive_deleted(const fs::path& rel) {
         try {
             const fs::path target = archive_deleted_ / rel;
-            fs::create_directories(target.parent_path());
+            targets_->make_folders(target.parent_path());
+            const fs::path from = mirror_dir_ / rel;
             std::error_code ec;
-            const std::optional<platform::FileStamp> stamp = platform::look_up_path(mirror_dir_ / rel, ec).stamp;
-            const fs::path archived_at = ensure_unique_path(target);
-            move_file(mirror_dir_ / rel, archived_at);
+            const std::optional<platform::FileStamp> stamp =
+                targets_->look_up(from.parent_path(), from.filename().native(), ec).stamp;
+            const fs::path archived_at = move_to_free_name(from, target, *targets_);
             ++count_deleted_;
             writelog("🗑️ 删除并归档：" + display(rel));
             journal_file("delete", rel, archived_at, stamp);
@@ -388,6 +403,48 @@ private:
             journal_file("error", rel);
             return false;
         }
+    }
+
+    void start_space_guard() {
+        const ArchiveHooks& hooks = setup_.archive;
+        const fs::path& root = setup_.backup_root;
+        SpaceGuard::Reading reading = [free_space = hooks.free_space, root]() -> std::optional<std::int64_t> {
+            if (free_space) return free_space(root);
+            std::error_code ec;
+            const fs::space_info space = fs::space(root, ec);
+            if (ec) return std::nullopt;
+            return static_cast<std::int64_t>(space.available);
+        };
+        space_.emplace(std::move(reading), hooks.reserve_bytes);
+    }
+
+    // The size of the copy about to be made, once it is sure to fit: short of the reserve, the
+    // archive cleanup is asked to make room first. Throws SpaceShort when it still doesn't fit.
+    std::int64_t make_sure_of_room(const fs::path& source) {
+        std::error_code ec;
+        const auto size = static_cast<std::int64_t>(fs::file_size(source, ec));
+        SpaceGuard::Room room = space_->room_for(ec ? 0 : size);
+        if (!room.fits() && setup_.archive.reserve_bytes > 0 && setup_.archive.make_room) {
+            setup_.archive.make_room(so_far(), room.need - room.free);
+            flush_journal();
+            space_->read_now();
+            room = space_->room_for(ec ? 0 : size);
+        }
+        if (!room.fits()) throw SpaceShort{room};
+        return ec ? 0 : size;
+    }
+
+    RunSoFar so_far() {
+        return RunSoFar{setup_.backup_root, archived_, counters(), *journal_,
+                        [this](const std::string& text) { writelog(text); }};
+    }
+
+    // The cleanup of a completed mirror run, when the app or the command line asks for one.
+    void clean_archive() {
+        if (!setup_.archive.after_mirror_run) return;
+        flush_journal();
+        setup_.archive.after_mirror_run(so_far());
+        flush_journal();
     }
 
     void summary() {
@@ -416,6 +473,8 @@ private:
     SourceList sources_;
     std::optional<RunLock> lock_;  // held from the check to the run's last event
     std::optional<RunJournal> journal_;
+    std::vector<fs::path> archived_;  // the copies this run moved into the archive
+    std::optional<SpaceGuard> space_;
     std::vector<std::string> early_logs_;  // logged before the journal could open
     std::optional<TargetChecks> checks_;
     CopyContext copy_context_;    // the worker's copies and digests
@@ -423,8 +482,7 @@ private:
     FileBytesThrottle bytes_throttle_;
     std::size_t bytes_file_ = 0;
     bool digesting_ = false;
-    platform::FolderLookup target_lookup_;
-    Text made_folder_;  // the target folder last made sure of
+    std::optional<platform::TargetFolders> targets_;  // from the lock on, the backup root's folders
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
     std::int64_t count_new_ = 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/archive_hooks.h"
 #include "engine/backup_worker.h"
 #include "engine/event_queue.h"
 #include "engine/run_options.h"
@@ -20,6 +21,7 @@ struct RunSetup {
     std::optional<std::filesystem::path> log_file;
     NowFunction now;
     NowFunction journal_now;  // the journal's clock; `now` when unset
+    ArchiveHooks archive;
 };
 
 // Performs one backup run and reports it as events on `queue`, each tagged with `run_id`.

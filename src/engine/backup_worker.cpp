@@ -39,6 +39,8 @@ BackupWorker::BackupWorker(std::string src_dir, std::string backup_root, RunOpti
     state_->queue = std::move(event_queue);
 }
 
+void BackupWorker::set_archive_hooks(ArchiveHooks hooks) { state_->setup.archive = std::move(hooks); }
+
 void BackupWorker::start() {
     state_->alive = true;
     try {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/archive_hooks.h"
 #include "engine/event_queue.h"
 #include "engine/run_options.h"
 
@@ -25,6 +26,7 @@ public:
                  std::optional<std::string> log_file = std::nullopt,
                  NowFunction now = std::chrono::system_clock::now, NowFunction journal_now = {});
 
+    void set_archive_hooks(ArchiveHooks hooks);  // before start
     void start();             // once per worker: runs `run` on a detached thread
     bool is_alive() const;    // true from start until run has returned
     void stop();              // any thread, any number of times

@@ -25,6 +25,7 @@ struct CopyContext {
     const std::atomic<bool>* stop = nullptr;
     std::function<void(std::uint64_t done, std::uint64_t size)> on_block;
     std::atomic<bool> permissions_refused{false};
+    std::atomic<bool> nameless_refused{false};  // the target's file system makes no nameless files
 
     void check_stop() const {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw CopyStopped();

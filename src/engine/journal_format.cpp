@@ -34,6 +34,8 @@ Json body_json(const Body& body) {
                 return json;
             },
             [](const LogLine& log) { return Json{{"type", "log"}, {"text", log.text}}; },
+            [](const CleanupHold& hold) { return Json{{"type", "hold"}, {"percent", hold.percent}}; },
+            [](const CleanupRelease&) { return Json{{"type", "release"}}; },
             [](const RunEnd& end) {
                 return Json{{"type", "end"},          {"result", end.result}, {"total", end.total},
                             {"new", end.new_},         {"update", end.update}, {"skip", end.skip},
@@ -80,9 +82,10 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    static constexpr std::array<std::string_view, 22> KEYS = {
+    static constexpr std::array<std::string_view, 23> KEYS = {
         "v",       "type",  "t",    "local",   "run",  "trigger", "mode",   "compare", "source",  "op",     "path",
-        "archive", "size", "mtime", "text",    "result", "total", "new",    "update",  "skip",    "deleted", "errors"};
+        "archive", "size", "mtime", "text",    "result", "total", "new",    "update",  "skip",    "deleted", "errors",
+        "percent"};
     static constexpr std::size_t UNKNOWN = KEYS.size();
 
     static std::size_t index_of(std::string_view name) {
@@ -140,6 +143,8 @@ std::optional<Body> parse_body(const RecordMembers& m, const std::string& type) 
         return FileChange{text(m, "op"), text(m, "path"), text_or_null(m, "archive"), number(m, "size"), number(m, "mtime")};
     }
     if (type == "log") return LogLine{text(m, "text")};
+    if (type == "hold") return CleanupHold{number(m, "percent")};
+    if (type == "release") return CleanupRelease{};
     if (type == "end") {
         return RunEnd{text(m, "result"), number(m, "total"),   number(m, "new"),   number(m, "update"),
                       number(m, "skip"),  number(m, "deleted"), number(m, "errors")};

@@ -29,7 +29,8 @@ struct RunStart {
     bool operator==(const RunStart&) const = default;
 };
 
-// "file": one file handled. `op` is new, update, delete or error; `path` the relative path
+// "file": one file handled. `op` is new, update, delete, error, or removed (an archived copy
+// that archive cleanup took away); `path` the relative path
 // with "/"; `archive` where the replaced or deleted copy went, relative to the backup root
 // with "/" and its "_N" included (unset for new and error); size and modification time
 // (whole seconds since the epoch) of the copy the op brought in or, for delete, took out.
@@ -60,7 +61,17 @@ struct RunEnd {
     bool operator==(const RunEnd&) const = default;
 };
 
-using Body = std::variant<RunStart, FileChange, LogLine, RunEnd>;
+// "hold": a run changed so large a share of the backup that archive cleanup waits for the
+// user's word; "release": the user gave it. The later of the two stands.
+struct CleanupHold {
+    std::int64_t percent = 0;  // of the files the run looked at that it replaced or deleted
+    bool operator==(const CleanupHold&) const = default;
+};
+struct CleanupRelease {
+    bool operator==(const CleanupRelease&) const = default;
+};
+
+using Body = std::variant<RunStart, FileChange, LogLine, RunEnd, CleanupHold, CleanupRelease>;
 
 struct Record {
     std::int64_t t_ms = 0;

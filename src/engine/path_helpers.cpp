@@ -21,19 +21,22 @@ std::vector<fs::path> resolved_components(const fs::path& path) {
 
 }  // namespace
 
-fs::path ensure_unique_path(const fs::path& target) {
-    if (!fs::exists(target)) return target;
+fs::path numbered_path(const fs::path& target, unsigned long long i) {
     // Split on the native text so no conversion can alter the name.
     using Text = fs::path::string_type;
     const Text name = target.filename().native();
     const std::size_t dot = name.rfind(fs::path::value_type('.'));
     const bool has_suffix = dot != Text::npos && dot != 0 && dot != name.size() - 1;
-    const fs::path stem = has_suffix ? name.substr(0, dot) : name;
-    const fs::path suffix = has_suffix ? name.substr(dot) : Text();
+    fs::path candidate = target.parent_path() / (has_suffix ? name.substr(0, dot) : name);
+    candidate += "_" + std::to_string(i);
+    candidate += has_suffix ? name.substr(dot) : Text();
+    return candidate;
+}
+
+fs::path ensure_unique_path(const fs::path& target) {
+    if (!fs::exists(target)) return target;
     for (unsigned long long i = 1;; ++i) {
-        fs::path candidate = target.parent_path() / stem;
-        candidate += "_" + std::to_string(i);
-        candidate += suffix;
+        fs::path candidate = numbered_path(target, i);
         if (!fs::exists(candidate)) return candidate;
     }
 }

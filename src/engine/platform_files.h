@@ -25,7 +25,8 @@ void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::p
 // The same copy, made where no name shows it until it is whole, then named `dst`, which
 // must be free (an existing `dst` fails with "file exists"). False, with nothing left
 // behind, where the file system or the system offers no such files; the caller then
-// copies under a temporary name instead.
+// copies under a temporary name instead. A file system's refusal is kept in `context`, so
+// the run's later copies don't ask again.
 bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst,
                                     CopyContext* context = nullptr);
 

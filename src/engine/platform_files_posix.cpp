@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "common/value_error.h"
 #include "engine/platform_files.h"
+#include "engine/posix_files.h"
 #include "engine/sha1_of_file.h"
 #include "engine/target_name_rules.h"
 
@@ -130,10 +132,28 @@ struct OpenSource {
 
 bool refuses_permission_bits(int error) { return error == EPERM || error == ENOTSUP || error == ENOSYS; }
 
+// The mode the file system reported when it made the file, from the kernel's copy, with no
+// request to the file system; nothing where the kernel can't tell.
+std::optional<mode_t> mode_as_created(int fd) {
+#ifdef STATX_MODE
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MODE, &info) == 0 && (info.stx_mask & STATX_MODE)) {
+        return static_cast<mode_t>(info.stx_mode);
+    }
+#else
+    (void)fd;
+#endif
+    return std::nullopt;
+}
+
 // The permission bits where the target keeps them: FAT keeps none (Linux's vfat refuses the
 // change, a FUSE driver may not implement it), and a refusal there must not fail the copy.
+// The copy is made with the source's bits, so most copies have them already and on a network
+// share the change would be two round trips for nothing.
 void copy_permission_bits(int out, mode_t mode, const std::filesystem::path& dst, CopyContext* context) {
     if (context != nullptr && context->permissions_refused.load(std::memory_order_relaxed)) return;
+    const std::optional<mode_t> created = mode_as_created(out);
+    if (created && (*created & 07777) == (mode & 07777)) return;
     if (::fchmod(out, mode & 07777) == 0) return;
     if (!refuses_permission_bits(errno)) fail("cannot set the permission bits of the copy", dst);
     if (context != nullptr) context->permissions_refused.store(true, std::memory_order_relaxed);
@@ -149,43 +169,77 @@ void fill_copy(const OpenSource& source, int out, const std::filesystem::path& s
     if (::futimens(out, times) != 0) throw ValueError(TIMES_REFUSED_TEXT);
 }
 
+// The owner may always read and write the copy while it is made.
+mode_t creation_mode(const OpenSource& source) { return (source.info.st_mode & 0777) | S_IRUSR | S_IWUSR; }
+
+// An open of a folder with O_TMPFILE fails this way where its file system (FAT, network and
+// FUSE file systems) or the kernel makes no nameless files; that holds for the whole run.
+bool refuses_nameless_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// What names `dst` relative to `folder_fd`: the whole path for AT_FDCWD, else its last name.
+std::filesystem::path name_in(int folder_fd, const std::filesystem::path& dst) {
+    return folder_fd == AT_FDCWD ? dst : dst.filename();
+}
+
 }  // namespace
 
-void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst, CopyContext* context) {
+void copy_into_folder(int folder_fd, const std::filesystem::path& src, const std::filesystem::path& dst,
+                      CopyContext* context) {
     const OpenSource source(src);
-    FileDescriptor out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    const std::filesystem::path name = name_in(folder_fd, dst);
+    FileDescriptor out(::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creation_mode(source)));
     if (out.get() < 0) fail("cannot create the copy", dst);
     fill_copy(source, out.get(), src, dst, context);
     if (out.release_and_close() != 0) fail("cannot finish writing the copy", dst);
 }
 
+void copy_to_new_file(const std::filesystem::path& src, const std::filesystem::path& dst, CopyContext* context) {
+    copy_into_folder(AT_FDCWD, src, dst, context);
+}
+
 // A file opened with O_TMPFILE has no name until linkat gives it one through its /proc
 // link, so an interrupted copy leaves nothing behind and a whole one appears in one step.
 // Against a temporary name and a rename it saves a fifth of the first copy of 20,000
-// small files: the folder changes once per file instead of three times. File systems
-// without nameless files (FAT, network and FUSE file systems) refuse the open; a system
-// without /proc refuses the link, and from then on every copy takes the named way.
-bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst,
-                                    CopyContext* context) {
+// small files: the folder changes once per file instead of three times. A file system
+// without nameless files refuses the open, once per run; a system without /proc refuses
+// the link, and from then on every copy takes the named way.
+bool copy_unnamed_into_folder(int folder_fd, const std::filesystem::path& src, const std::filesystem::path& dst,
+                              CopyContext* context) {
 #ifdef O_TMPFILE
     static std::atomic<bool> links_refused{false};
     if (links_refused.load(std::memory_order_relaxed)) return false;
+    if (context != nullptr && context->nameless_refused.load(std::memory_order_relaxed)) return false;
     const std::filesystem::path folder = dst.parent_path().empty() ? "." : dst.parent_path();
-    FileDescriptor out(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (out.get() < 0) return false;
+    const char* opened = folder_fd == AT_FDCWD ? folder.c_str() : ".";
+    FileDescriptor out(::openat(folder_fd, opened, O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (out.get() < 0) {
+        if (context != nullptr && refuses_nameless_files(errno)) context->nameless_refused.store(true);
+        return false;
+    }
     const OpenSource source(src);
     fill_copy(source, out.get(), src, dst, context);
     const std::string link = "/proc/self/fd/" + std::to_string(out.get());
-    if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(AT_FDCWD, link.c_str(), folder_fd, name_in(folder_fd, dst).c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
     if (errno == EEXIST) fail("cannot name the copy", dst);
     links_refused.store(errno == ENOENT || errno == EPERM || errno == EACCES || errno == EXDEV);
     return false;
 #else
+    (void)folder_fd;
+    (void)src;
+    (void)dst;
+    (void)context;
     return false;
 #endif
 }
 
-namespace {
+bool copy_to_new_file_unnamed_first(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                    CopyContext* context) {
+    return copy_unnamed_into_folder(AT_FDCWD, src, dst, context);
+}
 
 // The same answers as std::filesystem::exists: ENOENT and ENOTDIR mean nothing is there.
 PathLookup lookup_from_stat(int result, const struct stat& info, std::error_code& ec) {
@@ -203,15 +257,6 @@ PathLookup lookup_from_stat(int result, const struct stat& info, std::error_code
     }
     return found;
 }
-
-#ifdef O_PATH
-// Opened for lookups only, which needs no read permission on the folder, as a path does not.
-constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-
-}  // namespace
 
 // One stat per path: the copy pass asks "is it there" and "what are its time and size" of
 // every backup copy; asked apart, the two questions cost the unchanged rerun of 20,000

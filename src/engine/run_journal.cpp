@@ -55,4 +55,14 @@ void RunJournal::end(const char* result, const BackupStats& counters) {
     writer_.flush();
 }
 
+void RunJournal::hold_cleanup(std::int64_t percent) {
+    add(journal::CleanupHold{percent});
+    writer_.flush();
+}
+
+void RunJournal::release_cleanup() {
+    add(journal::CleanupRelease{});
+    writer_.flush();
+}
+
 }  // namespace tamsel

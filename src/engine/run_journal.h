@@ -25,6 +25,10 @@ public:
     void file(const char* op, const std::filesystem::path& rel, const std::optional<std::filesystem::path>& archive,
               std::int64_t size, std::int64_t mtime);
     void end(const char* result, const BackupStats& counters);
+    // Archive cleanup waits for the user's word, or has it; written at once, since either
+    // decides what later runs may remove.
+    void hold_cleanup(std::int64_t percent);
+    void release_cleanup();
     void flush() { writer_.flush(); }
     std::optional<std::string> take_failure() { return writer_.take_failure(); }
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/fixed_name_form.h"
-#include "engine/platform_files.h"
+#include "engine/path_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -58,32 +58,40 @@ bool is_partial_copy_name(const fs::path& file_name) {
     return has_fixed_name_form(std::basic_string_view<fs::path::value_type>(name), PARTIAL_PREFIX);
 }
 
-void copy_file_safely(const fs::path& src, const fs::path& target, CopyContext* context) {
-    if (platform::copy_to_new_file_unnamed_first(src, target, context)) return;
+void copy_file_safely(const fs::path& src, const fs::path& target, platform::TargetFolders& folders,
+                      CopyContext* context) {
+    if (folders.copy_to_new_file_unnamed_first(src, target, context)) return;
     with_partial_copy(target, [&](const fs::path& partial) {
-        platform::copy_to_new_file(src, partial, context);
-        fs::rename(partial, target);
+        folders.copy_to_new_file(src, partial, context);
+        folders.rename(partial, target);
     });
 }
 
-void replace_file_safely(const fs::path& src, const fs::path& target, const fs::path& archive_path,
-                         CopyContext* context) {
+fs::path replace_file_safely(const fs::path& src, const fs::path& target, const fs::path& archive_path,
+                             platform::TargetFolders& folders, CopyContext* context) {
+    fs::path archived_at;
     with_partial_copy(target, [&](const fs::path& partial) {
-        platform::copy_to_new_file(src, partial, context);
-        move_file(target, archive_path);
-        fs::rename(partial, target);
+        folders.copy_to_new_file(src, partial, context);
+        archived_at = move_to_free_name(target, archive_path, folders);
+        folders.rename(partial, target);
     });
+    return archived_at;
 }
 
-void move_file(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec == std::errc::cross_device_link) {
-        copy_file_safely(from, to);
-        fs::remove(from);
-    } else if (ec) {
-        throw fs::filesystem_error("cannot move the file", from, to, ec);
+// The rename itself tells whether a name is free, so a free name costs no lookup of its own.
+fs::path move_to_free_name(const fs::path& from, const fs::path& to, platform::TargetFolders& folders) {
+    try {
+        for (unsigned long long i = 0;; ++i) {
+            const fs::path candidate = i == 0 ? to : numbered_path(to, i);
+            if (folders.rename_if_free(from, candidate)) return candidate;
+        }
+    } catch (const fs::filesystem_error& e) {
+        if (e.code() != std::errc::cross_device_link) throw;
     }
+    const fs::path free = ensure_unique_path(to);
+    copy_file_safely(from, free, folders);
+    fs::remove(from);
+    return free;
 }
 
 }  // namespace tamsel

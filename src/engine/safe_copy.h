@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/copy_context.h"
+#include "engine/target_folders.h"
 
 namespace tamsel {
 
@@ -15,17 +16,22 @@ namespace tamsel {
 bool is_partial_copy_name(const std::filesystem::path& file_name);
 
 // Copies `src` to `target` (nothing may exist there) with its permission bits and times.
-// `context` carries the run's stop flag, byte reports and the target's refusals.
+// `folders` are the run's folders of the target; `context` carries the run's stop flag, byte
+// reports and the target's refusals.
 void copy_file_safely(const std::filesystem::path& src, const std::filesystem::path& target,
-                      CopyContext* context = nullptr);
+                      platform::TargetFolders& folders, CopyContext* context = nullptr);
 
-// Writes the new version of `src` beside `target` first, then moves the old `target`
-// to `archive_path`, then renames the new version into place: when the copy fails,
-// the old backup copy stays where it was.
-void replace_file_safely(const std::filesystem::path& src, const std::filesystem::path& target,
-                         const std::filesystem::path& archive_path, CopyContext* context = nullptr);
+// Writes the new version of `src` beside `target` first, then moves the old `target` to
+// `archive_path` (or, when that is taken, to the first free "{stem}_{i}{suffix}" beside it),
+// then renames the new version into place: when the copy fails, the old backup copy stays
+// where it was. Returns where the old copy went.
+std::filesystem::path replace_file_safely(const std::filesystem::path& src, const std::filesystem::path& target,
+                                          const std::filesystem::path& archive_path, platform::TargetFolders& folders,
+                                          CopyContext* context = nullptr);
 
-// Renames `from` to `to` (a free path); across devices, copies safely and removes `from`.
-void move_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Moves `from` to `to`, or when that is taken, to the first free "{stem}_{i}{suffix}" beside
+// it; across devices, copies safely and removes `from`. Returns where it went.
+std::filesystem::path move_to_free_name(const std::filesystem::path& from, const std::filesystem::path& to,
+                                        platform::TargetFolders& folders);
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/value_error.h"
@@ -116,6 +117,42 @@ void read_plan(const Json& schedule, SettingsForm& form) {
     form.tray_notify = read_switch(schedule, "tray_notify", defaults.tray_notify);
 }
 
+// A count or size of the cleanup member: a whole number of 0 or more, or else the default,
+// so a bad value never costs the rest of the settings.
+std::int64_t read_amount(const Json& cleanup, const char* key, std::int64_t fallback) {
+    const Json* value = find_member(cleanup, key);
+    if (value == nullptr || !value->is_number_integer()) return fallback;
+    if (value->is_number_unsigned()) {
+        const auto amount = value->get<std::uint64_t>();
+        return amount <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(amount) : fallback;
+    }
+    const auto amount = value->get<std::int64_t>();
+    return amount >= 0 ? amount : fallback;
+}
+
+void read_cleanup(const Json& doc, CleanupSettings& cleanup) {
+    const CleanupSettings defaults;
+    cleanup = defaults;
+    const Json* member = find_member(doc, "cleanup");
+    if (member == nullptr || !member->is_object()) return;
+    cleanup.keep_days = read_amount(*member, "keep_days", defaults.keep_days);
+    cleanup.keep_versions = read_amount(*member, "keep_versions", defaults.keep_versions);
+    cleanup.max_archive_bytes = read_amount(*member, "max_archive_bytes", defaults.max_archive_bytes);
+    cleanup.reserve_bytes = read_amount(*member, "reserve_bytes", defaults.reserve_bytes);
+}
+
+void read_health_members(const Json& doc, SettingsForm& form) {
+    const SettingsForm defaults;
+    form.make_up_missed_runs = read_switch(doc, "make_up_missed_runs", defaults.make_up_missed_runs);
+    const Json* stale_days = find_member(doc, "stale_days");
+    if (stale_days == nullptr) return;
+    if (!stale_days->is_number_integer() || stale_days->get<std::int64_t>() < MIN_STALE_DAYS ||
+        stale_days->get<std::int64_t>() > MAX_STALE_DAYS) {
+        refuse_member("stale_days");
+    }
+    form.stale_days = stale_days->get<int>();
+}
+
 }  // namespace
 
 void read_settings_document(std::string_view text, SettingsForm& form) {
@@ -127,6 +164,8 @@ void read_settings_document(std::string_view text, SettingsForm& form) {
     form.compare_mode = read_text(doc, "compare_mode", defaults.compare_mode);
     read_plan(read_schedule(doc), form);
     form.autostart = read_switch(doc, "autostart", defaults.autostart);
+    read_cleanup(doc, form.cleanup);
+    read_health_members(doc, form);
 }
 
 }  // namespace tamsel

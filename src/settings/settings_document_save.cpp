@@ -58,6 +58,14 @@ Json schedule_member(const SettingsForm& form) {
     return schedule;
 }
 
+// Members newer than the first layout go in only when they differ from their defaults, so an
+// untouched file keeps its exact layout.
+void add_health_members(Json& doc, const SettingsForm& form) {
+    const SettingsForm defaults;
+    if (form.make_up_missed_runs != defaults.make_up_missed_runs) doc["make_up_missed_runs"] = form.make_up_missed_runs;
+    if (form.stale_days != defaults.stale_days) doc["stale_days"] = form.stale_days;
+}
+
 std::string validated(FieldId field, std::string (*validate)(std::string_view), const std::string& text) {
     try {
         return validate(text);
@@ -104,6 +112,15 @@ std::string render_settings_document(const SettingsForm& normalised) {
     doc["plan"] = normalised.mode == "mirror" ? "B" : "A-lite";
     doc["schedule"] = schedule_member(normalised);
     doc["autostart"] = normalised.autostart;
+    // Written only when set, so a file that never had it keeps its layout.
+    if (normalised.cleanup != CleanupSettings{}) {
+        const CleanupSettings& cleanup = normalised.cleanup;
+        doc["cleanup"] = Json{{"keep_days", cleanup.keep_days},
+                              {"keep_versions", cleanup.keep_versions},
+                              {"max_archive_bytes", cleanup.max_archive_bytes},
+                              {"reserve_bytes", cleanup.reserve_bytes}};
+    }
+    add_health_members(doc, normalised);
     // Raw newlines can only be layout here: inside strings the writer escapes them.
     return with_platform_line_ends(doc.dump(2, ' ', false));
 }

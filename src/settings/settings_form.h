@@ -1,10 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "schedule/plan_form.h"
 
 namespace tamsel {
+
+// The archive cleanup rules and the free space a run keeps on the backup disk. Every value is
+// off (0) by default but keep_versions, so an untouched setup keeps every archived version.
+struct CleanupSettings {
+    std::int64_t keep_days = 0;
+    std::int64_t keep_versions = 1;
+    std::int64_t max_archive_bytes = 0;
+    std::int64_t reserve_bytes = 0;
+
+    bool operator==(const CleanupSettings&) const = default;
+};
+
+inline constexpr int MIN_STALE_DAYS = 1;
+inline constexpr int MAX_STALE_DAYS = 365;
 
 // Every saved form field, as held in the window (unvalidated text). Its member initialisers
 // are the one table of defaults: the window's fields start from them and a load falls back
@@ -19,6 +34,10 @@ struct SettingsForm {
     bool hidden_run = true;
     bool tray_notify = true;
     bool autostart = false;
+    CleanupSettings cleanup;
+    // Health and missed runs.
+    bool make_up_missed_runs = false;
+    int stale_days = 3;  // days without a completed run before the tray warns, MIN_STALE_DAYS…MAX_STALE_DAYS
 
     bool operator==(const SettingsForm&) const = default;
 };

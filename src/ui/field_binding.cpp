@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "ui/elided_label.h"
 #include "ui/qt_text.h"
@@ -38,6 +39,11 @@ void bind_entry(QLineEdit* entry, Field<std::string>& field) {
 void bind_check_box(QCheckBox* box, Field<bool>& field) {
     follow(field, box, [](QCheckBox* b, bool value) { b->setChecked(value); });
     QObject::connect(box, &QCheckBox::toggled, box, [&field](bool on) { field.set(on); });
+}
+
+void bind_spin_box(QSpinBox* box, Field<int>& field) {
+    follow(field, box, [](QSpinBox* b, int value) { b->setValue(value); });
+    QObject::connect(box, &QSpinBox::valueChanged, box, [&field](int value) { field.set(value); });
 }
 
 void bind_radio_group(const std::vector<std::pair<QRadioButton*, std::string>>& choices,

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QSpinBox;
 class QWidget;
 
 namespace tamsel {
@@ -24,6 +25,7 @@ class ElidedLabel;
 
 void bind_entry(QLineEdit* entry, Field<std::string>& field);
 void bind_check_box(QCheckBox* box, Field<bool>& field);
+void bind_spin_box(QSpinBox* box, Field<int>& field);
 // Each button stands for one value of the field; choosing it writes that value.
 void bind_radio_group(const std::vector<std::pair<QRadioButton*, std::string>>& choices,
                       Field<std::string>& field);

@@ -19,11 +19,13 @@
 #include <map>
 
 #include "app/app.h"
+#include "ui/cleanup_window.h"
 #include "ui/equal_extra_row.h"
 #include "ui/menu_bar.h"
 #include "ui/path_drop_filter.h"
 #include "ui/qt_text.h"
 #include "ui/restore_window.h"
+#include "ui/run_history_window.h"
 #include "ui/window_placement.h"
 
 namespace tamsel {
@@ -108,7 +110,9 @@ void MainWindow::show_info(const std::string& title, const std::string& text) {
 void MainWindow::open_tool_window(MenuCommand command) {
     switch (command) {
         case MenuCommand::Restore: return open_restore_window(*this, *app_);
-        default: return;
+        case MenuCommand::Cleanup: return open_cleanup_window(this, *app_);
+        case MenuCommand::History: return open_run_history_window(this, *app_);
+        case MenuCommand::About: return;
     }
 }
 

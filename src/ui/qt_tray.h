@@ -14,7 +14,9 @@ namespace tamsel {
 class QtTray : public Tray {
 public:
     bool load() override;
-    void create_icon(const std::string& title, TrayMenuActions actions) override;
+    void create_icon(const std::string& tooltip, TrayMenuActions actions) override;
+    void set_picture(const std::vector<std::uint8_t>& rgba) override;
+    void set_tooltip(const std::string& text) override;
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override;
     bool balloons_replace() const override;

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/app.h"
@@ -42,8 +43,17 @@ QWidget* day_row(App& app, QWidget* parent) {
     return frame;
 }
 
-// A switch or caption, its text entry and an optional explanation, left to right.
-QWidget* entry_row(QWidget* lead, QLineEdit* field_entry, const QString& tail, QWidget* parent) {
+// The days without a completed run before the tray warns.
+QSpinBox* stale_days_box(App& app, QWidget* parent) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName("stale_days_entry");
+    box->setRange(MIN_STALE_DAYS, MAX_STALE_DAYS);
+    bind_spin_box(box, app.stale_days_var);
+    return box;
+}
+
+// A switch or caption, its entry and an optional explanation, left to right.
+QWidget* entry_row(QWidget* lead, QWidget* field_entry, const QString& tail, QWidget* parent) {
     QHBoxLayout* row = nullptr;
     QWidget* frame = row_frame(parent, &row);
     lead->setParent(frame);
@@ -83,6 +93,10 @@ QGroupBox* build_schedule_group(App& app, QWidget* parent) {
     rows.push_back({entry_row(plain_label("检查间隔（秒）", group),
                               entry(6, "check_interval_entry", app.check_interval_var, group), QString(), group),
                     0, 10, true});
+    rows.push_back({entry_row(plain_label("超过", group), stale_days_box(app, group),
+                              "天没有完成的备份时在托盘提醒", group),
+                    0, 10, true});
+    rows.push_back({check_box("错过的计划时刻在开机或唤醒后补做一次", "make_up_missed", app.make_up_missed_var, group), 0, 4});
     rows.push_back({check_box("定时触发时隐藏运行（仅托盘/日志提示）", "hidden_run", app.hidden_run_var, group), 0, 4});
     rows.push_back({check_box("托盘气泡提示完成/错误", "tray_notify", app.tray_notify_var, group), 0, 4});
     rows.push_back(

@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/system_clock.h"
 #include "settings/config_path.h"
 #include "settings/login_start.h"
 #include "ui_win32/command_line.h"
+#include "ui_win32/execution_state_sleep_inhibitor.h"
+#include "ui_win32/instance_guard.h"
 #include "ui_win32/main_window.h"
 #include "ui_win32/win32_loop.h"
 #include "ui_win32/win32_tray.h"
@@ -48,15 +52,22 @@ int main() {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 
+    const std::vector<std::string> args = tamsel::win32::process_arguments();
+    tamsel::win32::InstanceGuard instance(tamsel::CONFIG_PATH());
+    if (instance.hand_over(args)) return 0;
+
     tamsel::SystemClock clock;
     tamsel::win32::Win32Loop loop;
     tamsel::win32::MainWindow window;
     tamsel::win32::Win32Tray tray;
     const std::unique_ptr<tamsel::LoginStart> login_start = tamsel::make_platform_login_start();
-    tamsel::App app(tamsel::AppPorts{clock, loop, window, tray, *login_start, tamsel::win32::process_arguments(),
-                                     tamsel::CONFIG_PATH()});
+    tamsel::AppPorts ports{clock, loop, window, tray, *login_start, args, tamsel::CONFIG_PATH()};
+    tamsel::win32::ExecutionStateSleepInhibitor sleep_inhibitor;
+    ports.sleep_inhibitor = &sleep_inhibitor;
+    tamsel::App app(ports);
     // After the app: a start-up hide it has already done must not be undone here.
     window.show_at_start();
+    instance.listen([&app](const std::vector<std::string>& launch_args) { app.on_second_launch(launch_args); });
 
     const int code = run_messages(window);
     // A backup may still be running on its detached thread; end without waiting for it and

@@ -8,8 +8,10 @@
 
 namespace tamsel::win32 {
 
-HICON picture_icon(int size) {
-    const std::vector<std::uint8_t> rgba = resample_rgba(tray_icon_pixels(), TRAY_ICON_SIZE, size);
+HICON picture_icon(int size) { return picture_icon(tray_icon_pixels(), size); }
+
+HICON picture_icon(const std::vector<std::uint8_t>& picture, int size) {
+    const std::vector<std::uint8_t> rgba = resample_rgba(picture, TRAY_ICON_SIZE, size);
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof(header);
     header.bV5Width = size;

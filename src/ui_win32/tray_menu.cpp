@@ -20,6 +20,7 @@ void run_tray_command(UINT command, const TrayMenuActions& actions) {
 }
 
 TrayGesture tray_gesture(UINT event, bool version4) {
+    if (event == NIN_BALLOONUSERCLICK) return TrayGesture::BalloonClick;
     if (version4) {
         if (event == NIN_SELECT || event == NIN_KEYSELECT) return TrayGesture::Show;
         if (event == WM_CONTEXTMENU) return TrayGesture::Menu;

@@ -15,7 +15,7 @@ void run_tray_command(UINT command, const TrayMenuActions& actions);
 // What a notification from the icon asks for. With NOTIFYICON_VERSION_4 the shell reports a
 // chosen icon as NIN_SELECT (mouse) or NIN_KEYSELECT (keyboard) and a menu request as
 // WM_CONTEXTMENU; the older protocol sends the mouse messages themselves.
-enum class TrayGesture { None, Show, Menu };
+enum class TrayGesture { None, Show, Menu, BalloonClick };
 TrayGesture tray_gesture(UINT event, bool version4);
 
 }  // namespace tamsel::win32

@@ -40,7 +40,7 @@ bool Win32Tray::load() {
     window_ = CreateWindowExW(0, TRAY_CLASS, ICON_NAME, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
     taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
-    picture_ = picture_icon(GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForSystem()));
+    picture_ = picture_icon(icon_size());
     return window_ != nullptr && picture_ != nullptr;
 }
 
@@ -64,12 +64,39 @@ bool Win32Tray::add_icon() {
     return true;
 }
 
-void Win32Tray::create_icon(const std::string& title, TrayMenuActions actions) {
+int Win32Tray::icon_size() const { return GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForSystem()); }
+
+void Win32Tray::modify(const NOTIFYICONDATAW& data) const {
+    if (!Shell_NotifyIconW(NIM_MODIFY, const_cast<NOTIFYICONDATAW*>(&data))) {
+        throw std::runtime_error("the shell refused to change the tray icon");
+    }
+}
+
+void Win32Tray::create_icon(const std::string& tooltip, TrayMenuActions actions) {
     if (window_ == nullptr || picture_ == nullptr) throw std::runtime_error("tray not loaded");
-    tip_ = utf16(title);
+    tip_ = utf16(tooltip);
     actions_ = std::move(actions);
     if (!add_icon()) throw std::runtime_error("the shell refused the tray icon");
     added_ = true;
+}
+
+void Win32Tray::set_picture(const std::vector<std::uint8_t>& rgba) {
+    const HICON picture = picture_icon(rgba, icon_size());
+    if (picture == nullptr) throw std::runtime_error("the tray picture could not be made");
+    if (picture_ != nullptr) DestroyIcon(picture_);
+    picture_ = picture;
+    if (!added_) return;
+    NOTIFYICONDATAW data = icon_data(NIF_ICON);
+    data.hIcon = picture_;
+    modify(data);
+}
+
+void Win32Tray::set_tooltip(const std::string& text) {
+    tip_ = utf16(text);
+    if (!added_) return;
+    NOTIFYICONDATAW data = icon_data(NIF_TIP | NIF_SHOWTIP);
+    copy_text(data.szTip, tip_);
+    modify(data);
 }
 
 void Win32Tray::balloon(const std::string& text, const std::string& title) {
@@ -78,7 +105,7 @@ void Win32Tray::balloon(const std::string& text, const std::string& title) {
     copy_text(data.szInfo, utf16(text));
     copy_text(data.szInfoTitle, utf16(title));
     data.dwInfoFlags = NIIF_INFO;
-    if (!Shell_NotifyIconW(NIM_MODIFY, &data)) throw std::runtime_error("the shell refused the balloon");
+    modify(data);
 }
 
 void Win32Tray::stop() {
@@ -109,6 +136,9 @@ LRESULT Win32Tray::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             break;
         case TrayGesture::Menu:
             show_menu();
+            break;
+        case TrayGesture::BalloonClick:
+            if (actions_.balloon_clicked) actions_.balloon_clicked();
             break;
         case TrayGesture::None:
             break;

@@ -20,7 +20,9 @@ public:
     Win32Tray& operator=(const Win32Tray&) = delete;
 
     bool load() override;
-    void create_icon(const std::string& title, TrayMenuActions actions) override;
+    void create_icon(const std::string& tooltip, TrayMenuActions actions) override;
+    void set_picture(const std::vector<std::uint8_t>& rgba) override;
+    void set_tooltip(const std::string& text) override;
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override;
     bool balloons_replace() const override;
@@ -36,6 +38,8 @@ private:
     NOTIFYICONDATAW icon_data(UINT flags) const;
     bool add_icon();
     void show_menu();
+    void modify(const NOTIFYICONDATAW& data) const;
+    int icon_size() const;
 
     HWND window_ = nullptr;
     HICON picture_ = nullptr;

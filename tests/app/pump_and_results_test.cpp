@@ -157,6 +157,14 @@ TEST_F(PumpTest, ResultBalloonsStatsFirstThenEnd) {
               (std::vector<std::string>{"自动备份完成：新2 更1 删3 错4", "自动备份已完成⚠️"}));
 }
 
+TEST_F(PumpTest, AHeldArchiveCleanupIsToldInABalloonOtherLogLinesAreNot) {
+    show_tray_icon();
+    worker().send(event::Log{"➕ 新建：a.txt"});
+    worker().send(event::Log{"归档清理已暂停：上次运行替换或删除了 45% 的文件"});
+    pump();
+    EXPECT_EQ(rig_.tray.balloons, std::vector<std::string>{"归档清理已暂停：上次运行替换或删除了 45% 的文件"});
+}
+
 TEST_F(PumpTest, BalloonsFollowTheSwitchAndIgnoreFailures) {
     show_tray_icon();
     app().tray_notify_var.set(false);

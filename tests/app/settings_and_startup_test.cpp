@@ -121,6 +121,21 @@ TEST_F(SettingsAppTest, SaveWritesBackTheNormalisedDurationsButNotTheTimeSlots) 
     EXPECT_TRUE(file_has(R"("check_interval_seconds": 7,)"));
 }
 
+TEST_F(SettingsAppTest, CleanupSettingsAreLoadedSavedAndGivenToTheRun) {
+    write_config(R"({"src_dir": "S", "backup_root": "D", "cleanup": {"keep_days": 30, "reserve_bytes": -4}})");
+    make_app();
+    EXPECT_EQ(app().cleanup_settings, (CleanupSettings{30, 1, 0, 0}));
+    app().cleanup_settings.max_archive_bytes = 1024;
+    app()._save_config();
+    EXPECT_TRUE(file_has(R"("max_archive_bytes": 1024,)"));
+    make_app();
+    EXPECT_EQ(app().cleanup_settings, (CleanupSettings{30, 1, 1024, 0}));
+    fill_valid_paths();
+    app().start_backup_manual();
+    ASSERT_EQ(rig_.workers.count(), 1u);
+    EXPECT_EQ(rig_.workers.last().request.cleanup, (CleanupSettings{30, 1, 1024, 0}));
+}
+
 struct RejectedField {
     std::string name;
     std::function<Field<std::string>&(App&)> field;

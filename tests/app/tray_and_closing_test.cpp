@@ -28,7 +28,7 @@ TEST_F(AppTest, FirstHideCreatesTheIconOnceAndBalloonsOnce) {
     app().show_normal();
     app().hide_to_tray();
     EXPECT_EQ(rig_.tray.icons_created, 1);
-    EXPECT_EQ(rig_.tray.icon_title, APP_TITLE);
+    EXPECT_EQ(rig_.tray.icon_title, "上次成功备份：从未｜下次：未启用自动计划");  // the health tooltip, not the title
     EXPECT_EQ(rig_.tray.balloons, std::vector<std::string>{FIRST_HIDE});
     EXPECT_EQ(std::count(rig_.shell.calls.begin(), rig_.shell.calls.end(), "withdraw"), 2);
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <ctime>
+#include <fstream>
 #include <sstream>
 
 #include "cli_process.h"
@@ -122,4 +123,70 @@ TEST_F(CliArchive, RestoreRefusesATargetThatIsNotEmptyAndNamesFilesThatFail) {
     EXPECT_EQ(read_tree(tmp_ / "fresh"), (Tree{{"a.txt", "v2"}, {"sub/x.txt", "x"}}));
 }
 
+TEST_F(CliArchive, PruneDryRunSaysWhatWouldGoAndTheFloorKeepsTheLastCopies) {
+    CliProcess floor({"prune", "--dst", root_.string(), "--keep-days", "1", "--json"});
+    EXPECT_EQ(exit_code(floor.finish()), 0);
+    EXPECT_EQ(last_line(floor.out), R"({"ok":true,"removed":0,"freed_bytes":0,"kept_by_floor":2})");
+
+    CliProcess dry({"prune", "--dst", root_.string(), "--keep-days=1", "--keep-versions", "0", "--dry-run", "--json"});
+    EXPECT_EQ(exit_code(dry.finish()), 0);
+    EXPECT_EQ(last_line(dry.out), R"({"ok":true,"removed":2,"freed_bytes":5,"kept_by_floor":0,"paths":)"
+                                  R"(["archive/deleted/2024-05-01/old.txt","archive/changed/2024-05-02/a.txt"]})");
+    EXPECT_TRUE(fs::exists(root_ / "archive/deleted/2024-05-01/old.txt"));
+
+    CliProcess real({"prune", "--dst", root_.string(), "--keep-days=1", "--keep-versions", "0"});
+    EXPECT_EQ(exit_code(real.finish()), 0);
+    EXPECT_EQ(last_line(real.out), "已删除 2 个旧版本，释放 5 字节");
+    EXPECT_EQ(read_tree(root_ / "archive"), Tree{});
+    EXPECT_EQ(read_tree(root_ / "mirror"), (Tree{{"a.txt", "v2"}, {"sub/x.txt", "x"}}));
+}
+
+TEST_F(CliArchive, PruneWaitsForTheUsersWordWhileAHoldStands) {
+    write_file(root_ / journal::FOLDER / "2024-06.jsonl",
+               journal::format_record({MAY_1_0800 * 1000, "2024-06-01 10:00:00", "h", journal::CleanupHold{45}}) + "\n");
+    CliProcess held({"prune", "--dst", root_.string(), "--keep-versions", "0", "--keep-days", "1", "--json"});
+    EXPECT_EQ(exit_code(held.finish()), 2);
+    EXPECT_EQ(last_line(held.out), R"({"ok":false,"error":"归档清理已暂停：上次运行替换或删除了 45% 的文件。)"
+                                   R"(确认备份无误后，加 --allow-mass-cleanup 再清理。"})");
+    EXPECT_TRUE(fs::exists(root_ / "archive/deleted/2024-05-01/old.txt"));
+
+    CliProcess allowed({"prune", "--dst", root_.string(), "--keep-versions", "0", "--keep-days", "1",
+                        "--allow-mass-cleanup", "--json"});
+    EXPECT_EQ(exit_code(allowed.finish()), 0);
+    EXPECT_EQ(last_line(allowed.out), R"({"ok":true,"removed":2,"freed_bytes":5,"kept_by_floor":0})");
+    CliProcess again({"prune", "--dst", root_.string(), "--json"});
+    EXPECT_EQ(exit_code(again.finish()), 0);
+}
+
+TEST_F(CliArchive, PruneRefusesASizeWithAFractionAsAUsageError) {
+    CliProcess cli({"prune", "--dst", root_.string(), "--max-archive-size", "1.5G"});
+    EXPECT_EQ(exit_code(cli.finish()), 64);
+    EXPECT_TRUE(fs::exists(root_ / "archive/deleted/2024-05-01/old.txt"));
+}
+
 }  // namespace
+
+// Run "r" of the fixture was killed before its end; "s" ended; the last line was cut off mid-write.
+TEST_F(CliArchive, HistoryListsTheJournalsRunsNewestFirstPastADamagedLastLine) {
+    const auto record = [](const char* local, journal::Body body) {
+        return journal::format_record({MAY_1_0800 * 1000, local, "s", std::move(body)}) + "\n";
+    };
+    std::ofstream(root_ / journal::FOLDER / "2024-05.jsonl", std::ios::app)
+        << record("2024-05-03 09:00:00", journal::RunStart{"daily_time", "mirror", "mtime", "/s"})
+        << record("2024-05-03 09:01:05", journal::RunEnd{"completed_with_errors", 9, 1, 2, 3, 4, 5})
+        << R"({"v":1,"type":"run","t":1,"local":"2024-05-04 09:00:00","run":"u","trig)";
+    CliProcess json({"history", "--dst", root_.string(), "--json"});
+    EXPECT_EQ(exit_code(json.finish()), 0);
+    EXPECT_EQ(json.out,
+              R"({"ok":true,"runs":[{"start":"2024-05-03 09:00:00","end":"2024-05-03 09:01:05","trigger":"daily_time",)"
+              R"("result":"completed_with_errors","new":1,"update":2,"deleted":4,"skip":3,"errors":5},)"
+              R"({"start":"2024-05-01 10:00:00","end":null,"trigger":"cli","result":"interrupted","new":2,"update":1,)"
+              R"("deleted":0,"skip":0,"errors":0}]})"
+              "\n");
+    CliProcess text({"history", "--dst", root_.string(), "--limit", "1"});
+    EXPECT_EQ(exit_code(text.finish()), 0);
+    EXPECT_EQ(text.out, "2024-05-03 09:00:00 → 2024-05-03 09:01:05｜daily_time｜completed_with_errors｜"
+                        "新增 1 更新 2 删除 4 跳过 3 错误 5\n");
+    CliProcess missing({"history", "--dst", (tmp_ / "nowhere").string(), "--json"});
+    EXPECT_EQ(exit_code(missing.finish()), 2);
+}

@@ -46,6 +46,22 @@ TEST(ParseCliArguments, ReadsTheVersionsAndRestoreCommands) {
     EXPECT_FALSE(parse_cli_arguments({"restore", "--dst", "/b", "--to", "/t"}).restore.as_of);
 }
 
+TEST(ParseCliArguments, ReadsCleanupRulesOnARunAndOnPrune) {
+    const CliCommand run = parse_cli_arguments({"--src", "/a", "--dst", "/b", "--keep-days", "30", "--keep-versions=0",
+                                                "--max-archive-size", "2GiB", "--reserve", "512m"});
+    EXPECT_EQ(run.options.rules, (archive::CleanupRules{30, 0, 2LL << 30}));
+    EXPECT_EQ(run.options.reserve_bytes, 512LL << 20);
+
+    const CliCommand prune = parse_cli_arguments({"prune", "--dst", "/b", "--keep-days=7", "--dry-run",
+                                                  "--allow-mass-cleanup", "--json"});
+    EXPECT_EQ(prune.action, CliAction::prune);
+    EXPECT_EQ(prune.prune.dst, "/b");
+    EXPECT_EQ(prune.prune.rules, (archive::CleanupRules{7, 1, 0}));
+    EXPECT_TRUE(prune.prune.dry_run);
+    EXPECT_TRUE(prune.prune.allow_mass_cleanup);
+    EXPECT_TRUE(prune.prune.json);
+}
+
 TEST(ParseCliArguments, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(parse_cli_arguments({"--bogus", "--help"}).action, CliAction::help);
     EXPECT_EQ(parse_cli_arguments({"-h"}).action, CliAction::help);
@@ -92,5 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageErrorCase{"RestoreWithoutDst", {"restore", "--to", "/t"}, "缺少 --dst"},
                       UsageErrorCase{"RestoreBarePath", {"restore", "--dst", "/b", "--to", "/t", "a"}, "未知选项：a"},
                       UsageErrorCase{"RestoreEmptyPath", {"restore", "--dst", "/b", "--to", "/t", "--path="},
-                                     "--path 需要一个相对路径"}),
+                                     "--path 需要一个相对路径"},
+                      UsageErrorCase{"PruneWithoutDst", {"prune", "--keep-days", "3"}, "缺少 --dst"},
+                      UsageErrorCase{"PruneNegativeDays", {"prune", "--dst", "/b", "--keep-days", "-3"},
+                                     "--keep-days 需要一个不小于 0 的整数，收到：-3"},
+                      UsageErrorCase{"PruneReserve", {"prune", "--dst", "/b", "--reserve", "1G"}, "未知选项：--reserve"},
+                      UsageErrorCase{"FractionalSize", {"--src", "/a", "--dst", "/b", "--reserve", "1.5G"},
+                                     "--reserve 需要一个整数大小，可带 K、M、G、T（按 1024 计），收到：1.5G"},
+                      UsageErrorCase{"HistoryWithoutDst", {"history", "--json"}, "缺少 --dst"},
+                      UsageErrorCase{"HistoryZeroLimit", {"history", "--dst", "/b", "--limit", "0"},
+                                     "--limit 需要一个正整数，收到：0"},
+                      UsageErrorCase{"HistoryWordLimit", {"history", "--dst", "/b", "--limit=ten"},
+                                     "--limit 需要一个正整数，收到：ten"}),
     [](const auto& info) { return info.param.name; });

@@ -16,6 +16,10 @@ const std::vector<Record> RECORDS = {
      FileChange{"update", "a/b.txt", "archive/changed/2023-11-15/a/b_1.txt", 3, 1'700'000'000}},
     {1'700'000'001'000, "2023-11-15 06:13:21", "r1", LogLine{"➕ 新建：a/报告.txt"}},
     {1'700'000'002'000, "2023-11-15 06:13:22", "r1", RunEnd{"completed_with_errors", 4, 1, 1, 1, 0, 1}},
+    {1'700'000'002'000, "2023-11-15 06:13:22", "r1",
+     FileChange{"removed", "a/b.txt", "archive/changed/2023-10-01/a/b.txt", 3, 1'690'000'000}},
+    {1'700'000'002'500, "2023-11-15 06:13:22", "r1", CleanupHold{42}},
+    {1'700'000'003'000, "2023-11-15 06:13:23", "r2", CleanupRelease{}},
 };
 
 TEST(JournalFormat, EveryKindOfRecordReadsBackAsWritten) {

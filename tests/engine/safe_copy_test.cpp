@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/journal_format.h"
+#include "engine/platform_files.h"
 #include "engine/safe_copy.h"
 #include "worker_fixture.h"
 
@@ -107,7 +108,8 @@ TEST(SafeCopy, KeepsTimesAndPermissionBitsAndLeavesNoTemporaryFile) {
     fs::permissions(tmp / "src", fs::perms::owner_read | fs::perms::owner_exec);
 
     fs::create_directory(tmp / "out");
-    copy_file_safely(tmp / "src", tmp / "out/dst");
+    platform::TargetFolders folders(tmp.path());
+    copy_file_safely(tmp / "src", tmp / "out/dst", folders);
 
     EXPECT_EQ(read_file(tmp / "out/dst"), "content");
     EXPECT_EQ(fs::last_write_time(tmp / "out/dst"), fs::last_write_time(tmp / "src"));
@@ -120,12 +122,34 @@ TEST(SafeCopy, KeepsTimesAndPermissionBitsAndLeavesNoTemporaryFile) {
 }
 #endif
 
+#ifndef _WIN32
+// procfs makes no nameless files. Once a run's copy is refused one, the run's other copies take
+// a temporary name at once, even on a file system that would make one; the next run tries again.
+TEST(SafeCopy, ANamelessCopyRefusedOnceIsNotTriedAgainInTheSameRun) {
+    const int probe = ::open("/proc", O_TMPFILE | O_WRONLY, 0600);
+    if (probe >= 0) ::close(probe);
+    if (probe >= 0 || errno != EOPNOTSUPP) GTEST_SKIP() << "/proc does not refuse nameless files here";
+    TempDir tmp;
+    write_file(tmp / "src", "content");
+
+    CopyContext run;
+    EXPECT_FALSE(platform::copy_to_new_file_unnamed_first(tmp / "src", "/proc/copy", &run));
+    EXPECT_FALSE(platform::copy_to_new_file_unnamed_first(tmp / "src", tmp / "later", &run));
+    EXPECT_FALSE(fs::exists(tmp / "later"));
+
+    CopyContext next_run;
+    EXPECT_TRUE(platform::copy_to_new_file_unnamed_first(tmp / "src", tmp / "later", &next_run));
+    EXPECT_EQ(read_file(tmp / "later"), "content");
+}
+#endif
+
 TEST(SafeCopy, FailedReplacementLeavesTheOldCopyInPlace) {
     TempDir tmp;
     write_file(tmp / "mirror/a.txt", "old copy");
     fs::create_directories(tmp / "archive");
 
-    EXPECT_THROW(replace_file_safely(tmp / "vanished", tmp / "mirror/a.txt", tmp / "archive/a.txt"),
+    platform::TargetFolders folders(tmp.path());
+    EXPECT_THROW(replace_file_safely(tmp / "vanished", tmp / "mirror/a.txt", tmp / "archive/a.txt", folders),
                  fs::filesystem_error);
 
     EXPECT_EQ(read_file(tmp / "mirror/a.txt"), "old copy");

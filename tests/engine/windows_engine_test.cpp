@@ -114,8 +114,9 @@ TEST(WindowsSafeCopy, KeepsTimesAndTheReadOnlyAttributeAndLeavesNoTemporaryFile)
     fs::permissions(tmp / "src", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     fs::create_directory(tmp / "out");
+    platform::TargetFolders folders(tmp.path());
 
-    copy_file_safely(tmp / "src", tmp / "out" / "dst");
+    copy_file_safely(tmp / "src", tmp / "out" / "dst", folders);
 
     EXPECT_EQ(read_file(tmp / "out" / "dst"), "content");
     EXPECT_EQ(fs::last_write_time(tmp / "out" / "dst"), fs::last_write_time(tmp / "src"));

@@ -1,6 +1,6 @@
-// A backup root on a small file system that fills up mid-run. Invariants: the run reports its
-// failures and ends cleanly, no backup copy is lost, no partial file is left under a final name,
-// the counters add up; with space freed, the next run finishes the job.
+// A backup root on a small file system that a run would fill. Invariants: the space guard ends
+// the run plainly before the copy that would not leave its margin, no backup copy is lost, no
+// partial file is left under a final name; with space freed, the next run finishes the job.
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -19,7 +19,7 @@ class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dst_);
-        if (::mount("tamsel-full-disk", dst_.c_str(), "tmpfs", 0, "size=2m") != 0) {
+        if (::mount("tamsel-full-disk", dst_.c_str(), "tmpfs", 0, "size=18m") != 0) {
             GTEST_SKIP() << "a small tmpfs can't be mounted here (" << std::strerror(errno)
                          << "); this case needs root and the right to mount";
         }
@@ -48,8 +48,9 @@ protected:
     bool mounted_ = false;
 };
 
-TEST_F(FullDisk, RunThatFillsTheDiskLosesNothingAndTheNextRunFinishes) {
-    write_versions('1', 64 * 1024, 1'700'000'000);  // 1.5 MB: fits in 2 MB
+TEST_F(FullDisk, RunThatWouldFillTheDiskEndsPlainlyLosesNothingAndTheNextRunFinishes) {
+    // 18 MiB less the 16 MiB every copy leaves free: room for the first versions, not the second.
+    write_versions('1', 64 * 1024, 1'700'000'000);
     const RunResult first = run_backup_now(src_, dst_);
     ASSERT_TRUE(first.finished());
     ASSERT_EQ(first.stats()->errors, 0);
@@ -58,16 +59,16 @@ TEST_F(FullDisk, RunThatFillsTheDiskLosesNothingAndTheNextRunFinishes) {
     const Files source = read_files(src_);
     const Files old_mirror = read_files(dst_ / "mirror");
     const RunResult full = run_backup_now(src_, dst_);
-    EXPECT_TRUE(full.finished());
-    expect_counters_add_up(full);
-    EXPECT_GT(full.stats()->errors, 0) << "the disk never filled";
-    EXPECT_GT(full.logs_starting("⚠️ 出错："), 0);
+    EXPECT_FALSE(full.finished());
+    EXPECT_TRUE(full.logs().back().starts_with("❌ 备份盘空间不足：需要 16.1 MB，可用 ")) << full.logs().back();
+    EXPECT_FALSE(full.stats());
+    EXPECT_EQ(full.logs_starting("⚠️ 出错："), 0);
     EXPECT_EQ(read_files(src_), source);
     expect_nothing_lost(dst_, old_mirror);
     expect_whole_files(dst_, old_mirror, source);
     EXPECT_EQ(partial_files(dst_), std::vector<fs::path>{});
 
-    ASSERT_TRUE(resize("16m")) << std::strerror(errno);
+    ASSERT_TRUE(resize("32m")) << std::strerror(errno);
     const RunResult freed = run_backup_now(src_, dst_);
     EXPECT_TRUE(freed.finished());
     expect_counters_add_up(freed);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/value_error.h"
 #include "settings/settings_document.h"
@@ -178,6 +179,29 @@ INSTANTIATE_TEST_SUITE_P(
                      f.plan.times[0] = "01:00";
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsDocumentReadCleanup, ABadValueFallsBackToItsDefaultAndTheLoadGoesOn) {
+    struct Row {
+        const char* member;
+        CleanupSettings expected;
+    };
+    const std::vector<Row> rows{
+        {R"({"keep_days": 30, "keep_versions": 0, "max_archive_bytes": 1099511627776, "reserve_bytes": 5})",
+         {30, 0, 1LL << 40, 5}},
+        {R"({"keep_days": -1, "keep_versions": 2.5, "max_archive_bytes": "1G", "reserve_bytes": 18446744073709551615})",
+         {}},
+        {R"({"keep_days": true, "keep_versions": 3})", {0, 3, 0, 0}},
+        {R"([30])", {}},
+        {R"(null)", {}},
+    };
+    for (const Row& row : rows) {
+        SettingsForm form = edited_form();
+        form.cleanup = {9, 9, 9, 9};
+        read_settings_document(std::string(R"({"mode": "mirror", "cleanup": )") + row.member + "}", form);
+        EXPECT_EQ(form.cleanup, row.expected) << row.member;
+        EXPECT_EQ(form.mode, "mirror") << row.member;
+    }
+}
 
 TEST(SettingsDocumentReadNesting, RefusesADeeplyNestedDocumentWithoutChangingTheForm) {
     const std::string deep = "{\"src_dir\": \"s\", \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";

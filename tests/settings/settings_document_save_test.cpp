@@ -66,6 +66,21 @@ TEST(SettingsDocumentSave, WritesTheDocumentOfThePlanFormToTheByte) {
     EXPECT_EQ(saved(form), lines(expected));
 }
 
+TEST(SettingsDocumentSave, WritesTheCleanupMemberAfterAutostartOnlyWhenSet) {
+    SettingsForm form;
+    EXPECT_EQ(saved(form).find("cleanup"), std::string::npos);
+    form.cleanup.reserve_bytes = 1024;
+    const std::string expected = R"(  "autostart": false,
+  "cleanup": {
+    "keep_days": 0,
+    "keep_versions": 1,
+    "max_archive_bytes": 0,
+    "reserve_bytes": 1024
+  }
+})";
+    EXPECT_TRUE(saved(form).ends_with(lines(expected))) << saved(form);
+}
+
 TEST(SettingsDocumentSave, WritesNoWeekdayAsAnEmptyListOnTheKeyLine) {
     EXPECT_NE(saved(SettingsForm{}).find(lines("    \"days\": [],\n")), std::string::npos);
 }
@@ -112,10 +127,35 @@ TEST(SettingsDocumentSave, ASavedDocumentReadsBackAsTheNormalisedForm) {
     form.plan.interval_text = "100:0:0";
     form.tray_notify = false;
     form.autostart = true;
+    form.cleanup = {30, 0, 5LL << 40, 1 << 30};
     const SettingsForm normalised = normalise_for_save(form);
     SettingsForm read_back;
     read_settings_document(render_settings_document(normalised), read_back);
     EXPECT_EQ(read_back, normalised);
+}
+
+TEST(SettingsDocumentSave, HealthMembersFollowAutostartOnlyWhenChanged) {
+    SettingsForm form;
+    const std::string untouched = saved(form);
+    EXPECT_EQ(untouched.find("stale_days"), std::string::npos);
+    EXPECT_EQ(untouched.find("make_up_missed_runs"), std::string::npos);
+    form.make_up_missed_runs = true;
+    form.stale_days = 7;
+    const std::string text = saved(form);
+    EXPECT_NE(text.find(lines("\"autostart\": false,\n  \"make_up_missed_runs\": true,\n  \"stale_days\": 7\n}")),
+              std::string::npos)
+        << text;
+    SettingsForm read_back;
+    read_settings_document(text, read_back);
+    EXPECT_EQ(read_back, normalise_for_save(form));
+}
+
+TEST(SettingsDocumentSave, AStaleDayCountOutOfRangeIsRefusedOnRead) {
+    for (const char* value : {"0", "366", "2.5", "\"3\""}) {
+        SettingsForm form;
+        EXPECT_THROW(read_settings_document(std::string(R"({"stale_days": )") + value + "}", form), ValueError)
+            << value;
+    }
 }
 
 struct Refusal {

@@ -43,10 +43,10 @@ void RecordingShell::configure_window(const std::string& title, int width, int h
                     " min " + std::to_string(min_width) + "x" + std::to_string(min_height));
 }
 
-void FakeTray::create_icon(const std::string& title, TrayMenuActions menu) {
+void FakeTray::create_icon(const std::string& tooltip_text, TrayMenuActions menu) {
     if (icon_fails) throw std::runtime_error("no tray icon");
     ++icons_created;
-    icon_title = title;
+    icon_title = tooltip = tooltip_text;
     actions = std::move(menu);
 }
 
@@ -90,6 +90,7 @@ AppRig::AppRig(std::filesystem::path config, std::vector<std::string> launch_arg
 AppPorts AppRig::ports() {
     AppPorts ports{clock, loop, shell, tray, login_start, args, config_path};
     if (!use_real_engine) ports.worker_factory = workers.factory();
+    ports.sleep_inhibitor = &sleep_inhibitor;
     return ports;
 }
 

@@ -5,24 +5,33 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/app.h"
 #include "app/ports.h"
+#include "common/path_text.h"
 #include "settings/login_start.h"
 
 namespace tamsel::testing {
 
-// A settable wall clock.
+// A settable wall clock; the awake reading follows advance() but not set() or sleep().
 class FakeClock : public Clock {
 public:
     std::chrono::system_clock::time_point now() const override { return now_; }
+    std::chrono::steady_clock::time_point awake() const override { return awake_; }
     void set(std::chrono::system_clock::time_point moment) { now_ = moment; }
-    void advance(std::chrono::milliseconds step) { now_ += step; }
+    void advance(std::chrono::milliseconds step) {
+        now_ += step;
+        awake_ += step;
+    }
+    // The computer sleeps: wall time passes, awake time does not.
+    void sleep(std::chrono::milliseconds span) { now_ += span; }
 
 private:
     std::chrono::system_clock::time_point now_{};
+    std::chrono::steady_clock::time_point awake_{};
 };
 
 // Timers that fire only when the test advances the loop; advancing also moves the clock.
@@ -95,7 +104,9 @@ public:
 class FakeTray : public Tray {
 public:
     bool load() override { return loadable; }
-    void create_icon(const std::string& title, TrayMenuActions menu) override;
+    void create_icon(const std::string& tooltip, TrayMenuActions menu) override;
+    void set_picture(const std::vector<std::uint8_t>& rgba) override { picture = rgba; }
+    void set_tooltip(const std::string& text) override { tooltip = text; }
     void balloon(const std::string& text, const std::string& title) override;
     void stop() override { ++stops; }
     bool balloons_replace() const override { return replaces; }
@@ -106,7 +117,9 @@ public:
     bool balloon_fails = false;
     int icons_created = 0;
     int stops = 0;
-    std::string icon_title;
+    std::string icon_title;  // the tooltip the icon was created with
+    std::string tooltip;     // the tooltip now
+    std::vector<std::uint8_t> picture;
     TrayMenuActions actions;
     std::vector<std::string> balloons;  // texts, in order
 };
@@ -121,6 +134,19 @@ public:
     bool present = false;
     bool set_fails = false;
     std::vector<bool> writes;
+};
+
+// Counts what the app asks of sleep.
+class FakeSleepInhibitor : public SleepInhibitor {
+public:
+    void hold(const std::string& why) override {
+        held = true;
+        reasons.push_back(why);
+    }
+    void release() override { held = false; }
+
+    bool held = false;
+    std::vector<std::string> reasons;
 };
 
 // A statistics event with the given counters and no labels.
@@ -141,7 +167,12 @@ class ScriptedWorker : public Worker {
 public:
     ScriptedWorker(WorkerRequest request, std::shared_ptr<EventQueue> queue, std::uint64_t id)
         : request(std::move(request)), queue_(std::move(queue)), id_(id) {}
-    void start() override { started = alive = true; }
+    // Makes the backup root, as a real run does, so the next run into it is not taken for an unplugged disk.
+    void start() override {
+        started = alive = true;
+        std::error_code ignored;
+        std::filesystem::create_directories(path_from_utf8(request.dst), ignored);
+    }
     bool is_alive() const override { return alive; }
     void stop() override { stop_requested = true; }
     std::uint64_t run_id() const override { return id_; }
@@ -188,6 +219,7 @@ struct AppRig {
     FakeTray tray;
     FakeLoginStart login_start;
     ScriptedWorkers workers;
+    FakeSleepInhibitor sleep_inhibitor;
     std::vector<std::string> args;
     std::filesystem::path config_path;
     bool use_real_engine = false;

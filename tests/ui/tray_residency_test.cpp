@@ -43,7 +43,7 @@ TEST_F(TrayResidencyTest, HideWithdrawsTheWindowAndCreatesTheIconOnce) {
     EXPECT_FALSE(window.isVisible());
     ASSERT_NE(qt_tray.icon(), nullptr);
     EXPECT_TRUE(qt_tray.icon()->isVisible());
-    EXPECT_EQ(qt_tray.icon()->toolTip().toStdString(), APP_TITLE);
+    EXPECT_TRUE(qt_tray.icon()->toolTip().startsWith("上次成功备份：从未｜下次：")) << qt_tray.icon()->toolTip().toStdString();
     QSystemTrayIcon* const first = qt_tray.icon();
     ASSERT_EQ(tray.balloons.size(), 1u);
 

@@ -17,6 +17,7 @@ public:
     std::chrono::system_clock::time_point now() const override {
         return std::chrono::system_clock::from_time_t(1717416000);  // 2024-06-03 12:00 UTC
     }
+    std::chrono::steady_clock::time_point awake() const override { return {}; }
 };
 
 // Timers that only run when the test says so.
@@ -60,6 +61,12 @@ public:
     void create_icon(const std::string& title, TrayMenuActions actions) override {
         ++icons_created;
         if (real_) real_->create_icon(title, std::move(actions));
+    }
+    void set_picture(const std::vector<std::uint8_t>& rgba) override {
+        if (real_) real_->set_picture(rgba);
+    }
+    void set_tooltip(const std::string& text) override {
+        if (real_) real_->set_tooltip(text);
     }
     void balloon(const std::string& text, const std::string& title) override {
         balloons.push_back(text);

@@ -83,6 +83,8 @@ TEST(Win32TrayTest, NotificationsMapToShowOrMenuInBothProtocols) {
         {WM_RBUTTONUP, true, TrayGesture::None},     {WM_MOUSEMOVE, true, TrayGesture::None},
         {WM_LBUTTONUP, false, TrayGesture::Show},    {WM_LBUTTONDBLCLK, false, TrayGesture::Show},
         {WM_RBUTTONUP, false, TrayGesture::Menu},    {WM_MOUSEMOVE, false, TrayGesture::None},
+        {NIN_BALLOONUSERCLICK, true, TrayGesture::BalloonClick},
+        {NIN_BALLOONUSERCLICK, false, TrayGesture::BalloonClick},
     };
     for (const GestureCase& c : cases) {
         EXPECT_EQ(win32::tray_gesture(c.event, c.version4), c.gesture) << c.event << " v4=" << c.version4;

@@ -1,0 +1,161 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/posix_files.h"
+#include "engine/target_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace tamsel::platform {
+
+namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+// One stat by name in an open folder. The kernel learns a file's facts from the request that
+// finds its name, so they are taken from there: asking once more (a plain stat on a share
+// that keeps nothing) doubles the requests of an unchanged rerun. The backup root's files
+// change only through this program.
+int stat_found_name(int folder_fd, const char* name, struct stat& info) {
+#ifdef STATX_MODE
+    struct statx found {};
+    const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_MTIME | STATX_SIZE;
+    if (::statx(folder_fd, name, AT_STATX_DONT_SYNC, wanted, &found) != 0) return -1;
+    info.st_mode = found.stx_mode;
+    info.st_size = static_cast<off_t>(found.stx_size);
+    info.st_mtim.tv_sec = found.stx_mtime.tv_sec;
+    info.st_mtim.tv_nsec = found.stx_mtime.tv_nsec;
+    return 0;
+#else
+    return ::fstatat(folder_fd, name, &info, 0);
+#endif
+}
+
+}  // namespace
+
+// Folders are held open a few at a time, the most recent last: a run works in one mirror
+// folder and perhaps one archive folder at once, and makes new folders below their parents.
+struct TargetFolders::Open {
+    static constexpr std::size_t HELD = 16;
+    struct Held {
+        std::string folder;
+        int fd;
+    };
+
+    std::unordered_set<std::string> known;  // folders known to exist
+    std::unordered_set<std::string> made;   // folders this run made
+    std::vector<Held> held;
+    bool no_replace_refused = false;  // the file system has no rename that keeps an existing name
+
+    ~Open() {
+        for (const Held& entry : held) ::close(entry.fd);
+    }
+
+    std::vector<Held>::iterator find(const std::string& folder) {
+        return std::find_if(held.begin(), held.end(), [&](const Held& entry) { return entry.folder == folder; });
+    }
+
+    // The folder's descriptor, opened relative to its parent's where that is held.
+    int fd_of(const fs::path& folder) {
+        if (folder.empty()) return AT_FDCWD;
+        if (const auto at = find(folder.native()); at != held.end()) {
+            std::rotate(at, at + 1, held.end());
+            return held.back().fd;
+        }
+        const auto parent = find(folder.parent_path().native());
+        const int fd = parent != held.end() && !folder.filename().empty()
+                           ? ::openat(parent->fd, folder.filename().c_str(), FOLDER_FLAGS)
+                           : ::open(folder.c_str(), FOLDER_FLAGS);
+        if (fd < 0) throw fs::filesystem_error("cannot open the folder", folder, last_error());
+        if (held.size() == HELD) {
+            ::close(held.front().fd);
+            held.erase(held.begin());
+        }
+        held.push_back({folder.native(), fd});
+        return fd;
+    }
+};
+
+TargetFolders::TargetFolders(const fs::path& root) : open_(std::make_unique<Open>()) {
+    open_->known.insert(root.native());
+}
+
+TargetFolders::~TargetFolders() = default;
+
+void TargetFolders::make_folders(const fs::path& folder) {
+    if (folder.empty() || open_->known.contains(folder.native())) return;
+    const fs::path parent = folder.parent_path();
+    if (parent == folder || folder.filename().empty()) {
+        fs::create_directories(folder);
+    } else {
+        make_folders(parent);
+        if (::mkdirat(open_->fd_of(parent), folder.filename().c_str(), 0777) == 0) {
+            open_->made.insert(folder.native());
+        } else if (errno != EEXIST) {
+            throw fs::filesystem_error("cannot create the folder", folder, last_error());
+        }
+    }
+    open_->known.insert(folder.native());
+}
+
+bool TargetFolders::made_this_run(const fs::path& folder) const { return open_->made.contains(folder.native()); }
+
+// A folder that can't be opened answers as a lookup through it would.
+PathLookup TargetFolders::look_up(const fs::path& folder, const fs::path::string_type& name, std::error_code& ec) {
+    struct stat info {};
+    int result = -1;
+    try {
+        result = stat_found_name(open_->fd_of(folder), name.c_str(), info);
+    } catch (const fs::filesystem_error& e) {
+        errno = e.code().value();
+    }
+    return lookup_from_stat(result, info, ec);
+}
+
+void TargetFolders::copy_to_new_file(const fs::path& src, const fs::path& dst, CopyContext* context) {
+    copy_into_folder(open_->fd_of(dst.parent_path()), src, dst, context);
+}
+
+bool TargetFolders::copy_to_new_file_unnamed_first(const fs::path& src, const fs::path& dst, CopyContext* context) {
+    return copy_unnamed_into_folder(open_->fd_of(dst.parent_path()), src, dst, context);
+}
+
+void TargetFolders::rename(const fs::path& from, const fs::path& to) {
+    const int from_fd = open_->fd_of(from.parent_path());
+    const int to_fd = open_->fd_of(to.parent_path());
+    if (::renameat(from_fd, from.filename().c_str(), to_fd, to.filename().c_str()) != 0) {
+        throw fs::filesystem_error("cannot rename", from, to, last_error());
+    }
+}
+
+// One rename that refuses an existing name, where the file system has it; otherwise a lookup
+// first (the run holds the backup root's lock, so nothing else names files there meanwhile).
+bool TargetFolders::rename_if_free(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (!open_->no_replace_refused) {
+        const int from_fd = open_->fd_of(from.parent_path());
+        const int to_fd = open_->fd_of(to.parent_path());
+        if (::renameat2(from_fd, from.filename().c_str(), to_fd, to.filename().c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno == EEXIST) return false;
+        if (errno != EINVAL && errno != ENOSYS) throw fs::filesystem_error("cannot rename", from, to, last_error());
+        open_->no_replace_refused = true;
+    }
+#endif
+    std::error_code ec;
+    if (look_up(to.parent_path(), to.filename().native(), ec).exists) return false;
+    if (ec) throw fs::filesystem_error("cannot rename", from, to, ec);
+    rename(from, to);
+    return true;
+}
+
+}  // namespace tamsel::platform
