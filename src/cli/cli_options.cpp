@@ -209,11 +209,13 @@ const OptionTable<HistoryOptions>& history_options() {
 }  // namespace
 
 CliCommand parse_cli_arguments(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") return CliCommand{CliAction::help, {}, {}, {}, {}};
-        if (arg == "--version") return CliCommand{CliAction::version, {}, {}, {}, {}};
-    }
     CliCommand command;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            command.action = arg == "--version" ? CliAction::version : CliAction::help;
+            return command;
+        }
+    }
     const std::string word = args.empty() ? std::string() : args.front();
     if (word == "versions") {
         command.action = CliAction::versions;

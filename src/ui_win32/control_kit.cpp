@@ -160,6 +160,24 @@ Control progress_bar(ControlHost& host) {
     return with_leaf(control, [control] { return layout::Size{0, scaled(control, PROGRESS_HEIGHT)}; });
 }
 
+Control filling_control(ControlHost& host, const wchar_t* window_class, DWORD style) {
+    const HWND control = host.add_control(window_class, "", CHILD | WS_TABSTOP | style, WS_EX_CLIENTEDGE);
+    return with_leaf(control, [] { return layout::Size{}; });
+}
+
+// The sample is measured in the control's font; the room right of it is the drop-down button's.
+Control date_time_picker(ControlHost& host, const wchar_t* format, std::string_view sample) {
+    const HWND control = host.add_control(DATETIMEPICK_CLASSW, "", CHILD | WS_TABSTOP | DTS_SHORTDATEFORMAT);
+    SendMessageW(control, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format));
+    return with_leaf(control, [control, sample = std::wstring(utf16(sample))] {
+        const FontDc dc(control);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc.get(), sample.c_str(), static_cast<int>(sample.size()), &extent);
+        return layout::Size{extent.cx + scaled(control, ENTRY_FRAME_X) + GetSystemMetricsForDpi(SM_CXVSCROLL, GetDpiForWindow(control)) + scaled(control, BUTTON_PAD_X),
+                            line_height(control) + scaled(control, ENTRY_FRAME_Y)};
+    });
+}
+
 Control separator_line(ControlHost& host) {
     const HWND control = host.add_control(L"STATIC", "", CHILD | SS_ETCHEDHORZ);
     return with_leaf(control, [control] { return layout::Size{0, scaled(control, SEPARATOR_HEIGHT)}; });

@@ -39,6 +39,10 @@ Control radio_button(ControlHost& host, std::string_view text);
 // An entry `chars` average characters wide; with 0 it takes the width it is given.
 Control edit_box(ControlHost& host, int chars);
 Control progress_bar(ControlHost& host);
+// A control that takes all the room it is given, such as a tree or a list.
+Control filling_control(ControlHost& host, const wchar_t* window_class, DWORD style);
+// A date-and-time picker in the custom `format`, as wide as `sample` shown in it.
+Control date_time_picker(ControlHost& host, const wchar_t* format, std::string_view sample);
 Control separator_line(ControlHost& host);
 
 // A frame with a title round other controls: begun before them, so it comes first in the

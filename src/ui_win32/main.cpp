@@ -21,6 +21,15 @@
 
 namespace {
 
+// Tab, the arrows and Enter move between the controls of the main window and of the windows it
+// owns (the 版本与恢复 window) as in a dialog.
+bool takes_dialog_keys(const tamsel::win32::MainWindow& window, MSG& message) {
+    if (window.handle() == nullptr || message.hwnd == nullptr) return false;
+    const HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    if (top != window.handle() && GetWindow(top, GW_OWNER) != window.handle()) return false;
+    return IsDialogMessageW(top, &message) != FALSE;
+}
+
 // Runs the messages of this thread until the window is gone; keyboard moves between
 // controls as in a dialog.
 int run_messages(const tamsel::win32::MainWindow& window) {
@@ -28,7 +37,7 @@ int run_messages(const tamsel::win32::MainWindow& window) {
     while (!window.destroyed()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) return got == 0 ? static_cast<int>(message.wParam) : 1;
-        if (window.handle() != nullptr && IsDialogMessageW(window.handle(), &message)) continue;
+        if (takes_dialog_keys(window, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

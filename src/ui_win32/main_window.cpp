@@ -179,7 +179,12 @@ void MainWindow::show_info(const std::string& title, const std::string& text) {
     MessageBoxW(window_, utf16(text).c_str(), utf16(title).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-void MainWindow::open_tool_window(MenuCommand) {}
+// One window, opened again and raised on each choice of the menu item.
+void MainWindow::open_tool_window(MenuCommand command) {
+    if (command != MenuCommand::Restore || app_ == nullptr) return;
+    if (!restore_window_) restore_window_ = std::make_unique<RestoreWindow>(window_, *this);
+    restore_window_->open_root(app_->dst_var.get(), app_->src_var.get());
+}
 
 std::string MainWindow::choose_folder(const std::string& title, const std::string& start_folder) {
     return pick_folder(window_, title, start_folder);

@@ -4,7 +4,7 @@
 
 namespace tamsel::win32 {
 
-bool win32_offers(MenuCommand command) { return command == MenuCommand::About; }
+bool win32_offers(MenuCommand command) { return command == MenuCommand::About || command == MenuCommand::Restore; }
 
 MenuBar build_menu_bar(const std::vector<MenuModel>& menus, UINT first_id) {
     MenuBar bar{CreateMenu(), {}};

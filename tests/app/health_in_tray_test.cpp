@@ -21,7 +21,7 @@ protected:
         entry.start = std::chrono::system_clock::to_time_t(end) - 60;
         entry.end = entry.start + 60;
         entry.trigger = trigger;
-        entry.root = dst().string();
+        entry.root = dst().generic_string();
         entry.finished = finished;
         entry.errors = errors;
         entry.end_line = finished ? "✅ 备份完成" : "❌ 出错";
@@ -31,8 +31,8 @@ protected:
     // A plan that is on but fires only on Sundays (the tests' day is a Monday).
     void write_plan_config(bool plan_on = true) {
         make_tree(home_ / "src", {{"a.txt", "a"}});
-        write_file(rig_.config_path, R"({"src_dir": ")" + (home_ / "src").string() + R"(", "backup_root": ")" +
-                                         dst().string() + R"(", "schedule": {"enabled": )" +
+        write_file(rig_.config_path, R"({"src_dir": ")" + (home_ / "src").generic_string() + R"(", "backup_root": ")" +
+                                         dst().generic_string() + R"(", "schedule": {"enabled": )" +
                                          (plan_on ? "true" : "false") +
                                          R"(, "days": [6], "enables": [true, false, false]}})");
     }
@@ -79,7 +79,7 @@ TEST_F(HealthAppTest, ARunShowsRunningThenItsResultAndIsRecorded) {
     const std::vector<RunHistoryEntry> runs = read_run_history(history_path());
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].trigger, "daily_time");
-    EXPECT_EQ(runs[0].root, dst().string());
+    EXPECT_EQ(runs[0].root, dst().generic_string());
     EXPECT_TRUE(runs[0].finished);
     EXPECT_EQ(std::vector<std::int64_t>({runs[0].new_, runs[0].update, runs[0].skip, runs[0].errors}),
               std::vector<std::int64_t>({2, 1, 1, 1}));
@@ -103,13 +103,13 @@ TEST_F(HealthAppTest, AMissingBackupDiskRefusesTheRunCreatesNothingAndWarnsOnce)
     write_plan_config();
     make_app();
     EXPECT_EQ(app().tray_health_shown, TrayHealth::DiskMissing);
-    const std::string warning = "⚠️ 备份盘未连接：" + dst().string();
+    const std::string warning = "⚠️ 备份盘未连接：" + dst().generic_string();
     EXPECT_EQ(balloons_starting("⚠️ 备份盘"), std::vector<std::string>{warning});
 
     app().start_backup_manual();
     EXPECT_EQ(rig_.workers.count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dst()));
-    const std::string end_line = "❌ 备份盘未连接：" + dst().string();
+    const std::string end_line = "❌ 备份盘未连接：" + dst().generic_string();
     EXPECT_EQ(app().last_result_var.get(), end_line);
     const std::vector<RunHistoryEntry> runs = read_run_history(history_path());
     ASSERT_EQ(runs.size(), 2u);
@@ -129,7 +129,7 @@ TEST_F(HealthAppTest, ARootNeverUsedBeforeIsStillCreatedByTheRun) {
     add_history(local_time(2026, 12, 13, 23, 0), true);
     make_app();
     fill_valid_paths();
-    app().dst_var.set((home_ / "other").string());
+    app().dst_var.set((home_ / "other").generic_string());
     app().start_backup_manual();
     EXPECT_EQ(rig_.workers.count(), 1u);
 }

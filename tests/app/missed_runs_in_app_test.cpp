@@ -13,7 +13,7 @@ protected:
         make_tree(home_ / "src", {{"a.txt", "a"}});
         std::filesystem::create_directories(home_ / "dst");
         write_file(rig_.config_path,
-                   R"({"src_dir": ")" + (home_ / "src").string() + R"(", "backup_root": ")" + (home_ / "dst").string() +
+                   R"({"src_dir": ")" + (home_ / "src").generic_string() + R"(", "backup_root": ")" + (home_ / "dst").generic_string() +
                        R"(", "schedule": {"enabled": true, "days": [0, 1, 2, 3, 4, 5, 6], "times": ["08:00", "00:00", "00:00"],
                        "enables": [true, false, false], "delay_enabled": )" +
                        (delay ? "true" : "false") + R"(, "delay_text": "00:01:00"}, "make_up_missed_runs": )" +
@@ -22,7 +22,7 @@ protected:
         last.start = std::chrono::system_clock::to_time_t(local_time(2026, 12, 12, 7, 0));
         last.end = last.start + 60;
         last.trigger = "daily_time";
-        last.root = (home_ / "dst").string();
+        last.root = (home_ / "dst").generic_string();
         last.finished = true;
         append_run_history(history_beside(), last);
     }

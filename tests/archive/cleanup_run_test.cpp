@@ -68,6 +68,8 @@ TEST_F(CleanupRunTest, SaysPlainlyWhenTheFloorKeepsTheArchiveOverItsLimit) {
     EXPECT_TRUE(fs::exists(root_ / "archive/deleted/2024-04-01/a.txt"));
 }
 
+// Making links needs a right Windows grants only to some accounts; the Windows test run has none.
+#ifndef _WIN32
 TEST_F(CleanupRunTest, NothingOutsideTheArchiveOrThroughALinkIsTouched) {
     const fs::path outside = tmp_ / "outside";
     make_tree(outside, {{"secret.txt", "s"}, {"folder/x.txt", "x"}, {"2024-04-01/t.txt", "t"}});
@@ -91,6 +93,7 @@ TEST_F(CleanupRunTest, NothingOutsideTheArchiveOrThroughALinkIsTouched) {
     EXPECT_TRUE(fs::is_directory(root_ / "archive/changed/2024-04-01/dir"));
     EXPECT_FALSE(fs::exists(root_ / "archive/changed/2024-04-02"));
 }
+#endif
 
 TEST_F(CleanupRunTest, AReadOnlyCopyIsRemovedLikeAnyOther) {
     make_tree(root_, {{"archive/changed/2024-04-01/ro/a.txt", "a"}, {"archive/changed/2024-04-01/b.txt", "b"}});

@@ -267,12 +267,13 @@ std::vector<std::string> menu_texts(HMENU menu) {
     return texts;
 }
 
-// The tool windows are not built in this shell yet, so only 帮助 → 关于 is offered.
+// Of the tool windows only 版本与恢复 is built in this shell, so the others are not offered.
 TEST_F(MainWindowTest, MenuBarOffersWhatThisShellCarriesOutAndAboutReachesTheApp) {
     const HMENU bar = GetMenu(window.handle());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(menu_texts(bar), std::vector<std::string>{"帮助"});
-    const HMENU help = GetSubMenu(bar, 0);
+    EXPECT_EQ(menu_texts(bar), (std::vector<std::string>{"工具", "帮助"}));
+    EXPECT_EQ(menu_texts(GetSubMenu(bar, 0)), std::vector<std::string>{"版本与恢复…"});
+    const HMENU help = GetSubMenu(bar, 1);
     EXPECT_EQ(menu_texts(help), std::vector<std::string>{"关于"});
 
     SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(help, 0), 0), 0);

@@ -33,7 +33,7 @@ TEST(Win32TrayTest, IconIsAddedTakesBalloonsAndIsRemoved) {
     EXPECT_THROW(tray.balloon("早", "标题"), std::runtime_error);
 
     int shown = 0;
-    tray.create_icon(APP_TITLE, TrayMenuActions{[&] { ++shown; }, [] {}, [] {}});
+    tray.create_icon(APP_TITLE, TrayMenuActions{[&] { ++shown; }, [] {}, [] {}, [] {}});
     EXPECT_TRUE(shell_has_icon(tray));
     EXPECT_NO_THROW(tray.balloon("自动备份已完成✅", APP_TITLE));
 
@@ -61,7 +61,7 @@ TEST(Win32TrayTest, MenuHoldsItsThreeItemsWithShowAsDefault) {
 
 TEST(Win32TrayTest, EachItemRunsItsOwnActionAndADismissedMenuNone) {
     std::string ran;
-    const TrayMenuActions actions{[&] { ran += "show "; }, [&] { ran += "run_now "; }, [&] { ran += "exit "; }};
+    const TrayMenuActions actions{[&] { ran += "show "; }, [&] { ran += "run_now "; }, [&] { ran += "exit "; }, [] {}};
     for (const UINT command : {0U, static_cast<UINT>(win32::TRAY_SHOW), static_cast<UINT>(win32::TRAY_RUN_NOW),
                                static_cast<UINT>(win32::TRAY_EXIT)}) {
         win32::run_tray_command(command, actions);

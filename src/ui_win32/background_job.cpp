@@ -1,0 +1,57 @@
+#include "ui_win32/background_job.h"
+
+#include <exception>
+#include <utility>
+
+namespace tamsel::win32 {
+namespace {
+
+constexpr UINT POLL_MS = 50;
+
+}  // namespace
+
+BackgroundJob::BackgroundJob(HWND window, Progress on_progress, std::function<void()> on_over)
+    : window_(window), on_progress_(std::move(on_progress)), on_over_(std::move(on_over)) {}
+
+BackgroundJob::~BackgroundJob() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundJob::start(Work work, Failed on_failure) {
+    running_ = true;
+    stop_ = false;
+    over_ = false;
+    done_ = 0;
+    total_ = 0;
+    thread_ = std::thread([this, work = std::move(work), on_failure = std::move(on_failure)] {
+        try {
+            finish_ = work();
+        } catch (const std::exception& e) {
+            finish_ = [on_failure, message = std::string(e.what())] { on_failure(message); };
+        }
+        over_.store(true, std::memory_order_release);
+    });
+    SetTimer(window_, TIMER_ID, POLL_MS, nullptr);
+}
+
+void BackgroundJob::report(std::size_t done, std::size_t total) {
+    total_ = total;
+    done_ = done;
+}
+
+void BackgroundJob::poll() {
+    if (!running_) return;
+    if (!over_.load(std::memory_order_acquire)) {
+        on_progress_(done_, total_);
+        return;
+    }
+    thread_.join();
+    KillTimer(window_, TIMER_ID);
+    running_ = false;
+    const Finish finish = std::exchange(finish_, nullptr);
+    if (finish) finish();
+    on_over_();
+}
+
+}  // namespace tamsel::win32
