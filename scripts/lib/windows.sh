@@ -77,6 +77,8 @@ start_wine_prefix() {
   # Wine reports every dot file as hidden unless told otherwise; the tests want the attribute a
   # file really has.
   "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+  # A test program that crashes must end and be reported, not wait in the debugger forever.
+  "$wine" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
   # The window's font, "Microsoft YaHei UI", and the installer's, SimSun, are not part of wine;
   # a free Chinese face stands in for them.
   local face
