@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/path_text.h"
 #include "common/text_line_end.h"
 #include "settings/atomic_file.h"
 
@@ -82,9 +83,20 @@ void append_run_history(const fs::path& path, const RunHistoryEntry& entry) {
     if (!out) throw fs::filesystem_error("cannot write the run history", path, std::make_error_code(std::errc::io_error));
 }
 
+namespace {
+
+// The same folder however its text was typed: separators of either kind, a trailing one, "." steps.
+std::filesystem::path comparable_root(std::string_view root) {
+    std::filesystem::path path = path_from_utf8(root).lexically_normal();
+    return path.has_relative_path() && !path.has_filename() ? path.parent_path() : path;
+}
+
+}  // namespace
+
 bool completed_into(const std::vector<RunHistoryEntry>& history, std::string_view root) {
+    const std::filesystem::path wanted = comparable_root(root);
     for (const RunHistoryEntry& entry : history) {
-        if (entry.finished && entry.root == root) return true;
+        if (entry.finished && comparable_root(entry.root) == wanted) return true;
     }
     return false;
 }

@@ -52,6 +52,8 @@ TEST(RunHistory, AMissingRootIsAnUnpluggedDiskOnlyAfterACompletedRunIntoIt) {
     EXPECT_FALSE(completed_into(history, "/media/usb"));
     EXPECT_TRUE(completed_into(history, "/media/other"));
     EXPECT_FALSE(completed_into({}, "/media/other"));
+    EXPECT_TRUE(completed_into(history, "/media/./other/"));
+    EXPECT_FALSE(completed_into(history, "/media/other2"));
 }
 
 }  // namespace
