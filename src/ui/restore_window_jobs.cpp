@@ -14,7 +14,7 @@
 #include "archive/root_reader.h"
 #include "common/path_text.h"
 #include "common/value_error.h"
-#include "ui/background_job.h"
+#include "app/background_job.h"
 #include "ui/qt_text.h"
 #include "ui/restore_window.h"
 

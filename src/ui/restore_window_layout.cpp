@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "archive/restore_view.h"
-#include "ui/background_job.h"
+#include "app/background_job.h"
 #include "ui/qt_text.h"
 #include "ui/restore_window.h"
 #include "ui/widget_kit.h"

@@ -15,6 +15,7 @@ namespace view = archive::view;
 namespace {
 
 constexpr DWORD WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
+constexpr UINT_PTR JOB_TIMER_ID = 0x7a51;  // the background job's polls, as WM_TIMER
 constexpr int WIDTH = 1120;
 constexpr int HEIGHT = 640;
 constexpr COLORREF DELETED_COLOUR = RGB(0xB0, 0x30, 0x30);
@@ -47,7 +48,14 @@ RestoreWindow::RestoreWindow(HWND owner, Shell& dialogs) : dialogs_(dialogs) {
                               CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), this);
     fonts_ = std::make_unique<UiFonts>(GetDpiForWindow(window_));
     job_ = std::make_unique<BackgroundJob>(
-        window_, [this](std::size_t done, std::size_t total) { show_progress(done, total); }, [this] { job_over(); });
+        [window = window_](bool on) {
+            if (on) {
+                SetTimer(window, JOB_TIMER_ID, BACKGROUND_JOB_POLL_MS, nullptr);
+            } else {
+                KillTimer(window, JOB_TIMER_ID);
+            }
+        },
+        [this](std::size_t done, std::size_t total) { show_progress(done, total); }, [this] { job_over(); });
     build_controls();
     const RECT frame = centred_frame(owner, window_);
     SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -267,7 +275,7 @@ LRESULT RestoreWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NOTIFY:
         return on_notify(*reinterpret_cast<const NMHDR*>(lparam));
     case WM_TIMER:
-        if (wparam == BackgroundJob::TIMER_ID) job_->poll();
+        if (wparam == JOB_TIMER_ID) job_->poll();
         return 0;
     case WM_SIZE:
         if (wparam != SIZE_MINIMIZED) lay_out();

@@ -16,7 +16,7 @@
 #include "archive/restore_orders.h"
 #include "archive/restore_view.h"
 #include "archive/version_index.h"
-#include "ui_win32/background_job.h"
+#include "app/background_job.h"
 #include "ui_win32/control_host.h"
 #include "ui_win32/layout.h"
 #include "ui_win32/ui_fonts.h"

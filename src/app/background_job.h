@@ -1,29 +1,26 @@
 #pragma once
 
-#include <windows.h>
-
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <thread>
 
-namespace tamsel::win32 {
+namespace tamsel {
 
-// One job at a time on a thread of its own. The window that owns it hears its progress and its
-// end from a timer of its own (WM_TIMER with TIMER_ID, passed to poll()), so nothing the job
-// does touches a control: the job hands back what the UI thread does once it is over.
+// One job at a time on a thread of its own, for any shell. The UI thread hears its progress and
+// its end by calling poll() from a timer the shell runs while `set_ticking` says so, so nothing
+// the job does touches a widget: the job hands back what the UI thread does once it is over.
 class BackgroundJob {
 public:
-    static constexpr UINT_PTR TIMER_ID = 0x7a51;
-
     using Finish = std::function<void()>;
     using Work = std::function<Finish()>;
     using Failed = std::function<void(const std::string& message)>;
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
+    using Ticking = std::function<void(bool on)>;
 
     // `on_over` runs on the UI thread after each job's Finish or failure.
-    BackgroundJob(HWND window, Progress on_progress, std::function<void()> on_over);
+    BackgroundJob(Ticking set_ticking, Progress on_progress, std::function<void()> on_over);
     // Stops a running job and waits for it; what it hands back is then dropped.
     ~BackgroundJob();
     BackgroundJob(const BackgroundJob&) = delete;
@@ -37,11 +34,11 @@ public:
     const std::atomic<bool>* stop_flag() const { return &stop_; }
     // From the job's thread.
     void report(std::size_t done, std::size_t total);
-    // On the window's WM_TIMER with TIMER_ID.
+    // On each tick of the shell's timer.
     void poll();
 
 private:
-    HWND window_;
+    Ticking set_ticking_;
     Progress on_progress_;
     std::function<void()> on_over_;
     std::thread thread_;
@@ -53,4 +50,7 @@ private:
     Finish finish_;  // written by the job's thread before over_, read after it
 };
 
-}  // namespace tamsel::win32
+// How often a shell's timer calls poll() while a job runs.
+inline constexpr int BACKGROUND_JOB_POLL_MS = 50;
+
+}  // namespace tamsel

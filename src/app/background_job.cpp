@@ -1,17 +1,12 @@
-#include "ui_win32/background_job.h"
+#include "app/background_job.h"
 
 #include <exception>
 #include <utility>
 
-namespace tamsel::win32 {
-namespace {
+namespace tamsel {
 
-constexpr UINT POLL_MS = 50;
-
-}  // namespace
-
-BackgroundJob::BackgroundJob(HWND window, Progress on_progress, std::function<void()> on_over)
-    : window_(window), on_progress_(std::move(on_progress)), on_over_(std::move(on_over)) {}
+BackgroundJob::BackgroundJob(Ticking set_ticking, Progress on_progress, std::function<void()> on_over)
+    : set_ticking_(std::move(set_ticking)), on_progress_(std::move(on_progress)), on_over_(std::move(on_over)) {}
 
 BackgroundJob::~BackgroundJob() {
     stop_ = true;
@@ -32,7 +27,7 @@ void BackgroundJob::start(Work work, Failed on_failure) {
         }
         over_.store(true, std::memory_order_release);
     });
-    SetTimer(window_, TIMER_ID, POLL_MS, nullptr);
+    set_ticking_(true);
 }
 
 void BackgroundJob::report(std::size_t done, std::size_t total) {
@@ -47,11 +42,11 @@ void BackgroundJob::poll() {
         return;
     }
     thread_.join();
-    KillTimer(window_, TIMER_ID);
+    set_ticking_(false);
     running_ = false;
     const Finish finish = std::exchange(finish_, nullptr);
     if (finish) finish();
     on_over_();
 }
 
-}  // namespace tamsel::win32
+}  // namespace tamsel
