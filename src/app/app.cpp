@@ -48,6 +48,7 @@ App::App(AppPorts ports)
     _load_run_history();
     watching_since_ = clock_.now();
     watch_plan_fields();
+    watch_backup_disk();
     _refresh_plan_summary();
     _show_tray_icon_if_planned();
     _apply_startup_behavior();
@@ -131,6 +132,7 @@ void App::on_finished(bool ok, const std::string& end_line) {
         last_result_var.set(ok ? "任务结束，但本次没有可汇总结果" : "任务未完成，请查看日志");
     }
     _record_run(ok, end_line);
+    backup_disk_line_->refresh();
     if (!ok && run_record_.trigger != "manual") {
         send_balloon("❌ 自动备份未完成：" + end_line);
         return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_disk_line.h"
 #include "app/field.h"
 #include "app/ports.h"
 #include "app/run_parameters.h"
@@ -76,6 +77,8 @@ public:
     Field<std::string> last_result_var{"暂无"};
     Field<std::string> last_skip_reason_var{"无"};
     Field<std::string> plan_summary_var{"未启用自动计划"};
+    // The overview's backup-disk line: free space, the copies and the archive of the root in the form.
+    Field<std::string> backup_disk_var{"未选择备份根目录"};
     Field<std::string> progress_detail_var{"已处理 0 / 0"};
     Field<int> progress_var{0};
     // The answer of "保存设置", beside the buttons; empty until a save and again once a run starts.
@@ -215,6 +218,7 @@ public:
 
 private:
     void watch_plan_fields();
+    void watch_backup_disk();
     void choose_folder_for(Field<std::string>& field, const std::string& title);
     void _schedule_plan_refresh();
     void end_file_bytes();
@@ -258,6 +262,7 @@ private:
     bool disk_balloon_sent_ = false;
     // The refresh of the plan lines that follows the last edit of a plan field.
     std::optional<TimerId> plan_refresh_timer_;
+    std::unique_ptr<BackupDiskLine> backup_disk_line_;
 };
 
 }  // namespace tamsel

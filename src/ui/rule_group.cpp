@@ -44,6 +44,7 @@ QGroupBox* build_status_overview(App& app, QWidget* parent) {
         {"下一次执行：", "next_run_value", app.next_run_var, 2},
         {"最近结果：", "last_result_value", app.last_result_var, 2},
         {"未执行原因：", "skip_reason_value", app.last_skip_reason_var, 2},
+        {"备份盘：", "backup_disk_value", app.backup_disk_var, 2},
     };
     int row = 0;
     for (const StatusRow& status : rows) {

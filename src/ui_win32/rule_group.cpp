@@ -31,6 +31,7 @@ layout::NodePtr build_status_overview(App& app, ControlHost& host) {
         {"下一次执行：", "next_run_value", app.next_run_var, 2},
         {"最近结果：", "last_result_value", app.last_result_var, 2},
         {"未执行原因：", "skip_reason_value", app.last_skip_reason_var, 2},
+        {"备份盘：", "backup_disk_value", app.backup_disk_var, 2},
     };
     layout::SameWidth captions;
     std::vector<layout::ColumnItem> lines;

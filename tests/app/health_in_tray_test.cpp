@@ -105,6 +105,7 @@ TEST_F(HealthAppTest, AMissingBackupDiskRefusesTheRunCreatesNothingAndWarnsOnce)
     EXPECT_EQ(app().tray_health_shown, TrayHealth::DiskMissing);
     const std::string warning = "⚠️ 备份盘未连接：" + dst().generic_string();
     EXPECT_EQ(balloons_starting("⚠️ 备份盘"), std::vector<std::string>{warning});
+    EXPECT_EQ(app().backup_disk_var.get(), "❌ 未连接");
 
     app().start_backup_manual();
     EXPECT_EQ(rig_.workers.count(), 0u);

@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, WindowHasItsTitleSizeAndGroups) {
         if (label->text().endsWith("：")) captions << label->text();
     }
     EXPECT_EQ(captions, QStringList({"源目录：", "备份根目录：", "当前状态：", "当前步骤：", "计划摘要：", "下一次执行：",
-                                     "最近结果：", "未执行原因：", "执行日期："}));
+                                     "最近结果：", "未执行原因：", "备份盘：", "执行日期："}));
 }
 
 TEST_F(MainWindowTest, TypingWritesTheFieldWithoutMovingTheCursor) {
