@@ -3,6 +3,7 @@
 # system (tamsel_test_fs --fat), an exFAT image and an NTFS image, each through its FUSE driver.
 # On each: a first run, an unchanged rerun, an edit, a deletion, another rerun, and a run killed
 # while it copies a large file followed by a rerun. Source times have odd seconds and fractions.
+# First, the FAT-like layer reporting little free space: a copy that cannot fit ends the run.
 # Prints one line per target and step; a target that can't be mounted here is SKIPPED.
 # Usage: run_target_matrix.sh BUILD_FOLDER (as root: it mounts images and uses loop devices)
 set -uo pipefail
@@ -17,7 +18,7 @@ export TZ=UTC
 work=$(mktemp -d /tmp/tamsel-matrix.XXXXXX)
 loops=()
 unmount_all() {
-  [ -z "${LAYER_PID:-}" ] || stop_layer "$work/fat-like/mnt"
+  [ -z "${LAYER_PID:-}" ] || stop_layer "$layer_mnt"
   local mnt
   for mnt in $(findmnt -rn -o TARGET | grep "^$work/" | sort -r); do
     umount "$mnt" 2>/dev/null || umount -l "$mnt"
@@ -53,7 +54,8 @@ mount_fat_like() {
   need_fuse || return 1
   [ -x "$layer" ] || { skip_reason="$layer is not built (libfuse3-dev missing)"; return 1; }
   mkdir -p "$1/backing"
-  start_layer "$layer" "$1/backing" "$1/mnt" "$1/layer.log" --fat && return 0
+  layer_mnt=$1/mnt
+  start_layer "$layer" "$1/backing" "$1/mnt" "$1/layer.log" --fat "${@:2}" && return 0
   skip_reason="tamsel_test_fs did not mount: $(head -c 300 "$1/layer.log")"
   return 1
 }
@@ -254,9 +256,33 @@ run_target() {
   target_outcome=$([ $target_failures -eq 0 ] && echo passed || echo failed)
 }
 
+# A disk the layer says has 20 MiB free: a 32 MiB copy can't fit, so the run ends with the plain
+# space line and exit 2 before writing any of it, instead of filling the disk with a partial copy.
+check_small_disk() {
+  local root=$work/small-disk
+  mkdir -p "$root/mnt" "$root/backing" "$root/src"
+  if ! mount_fat_like "$root" --free-bytes $((20 * 1024 * 1024)); then
+    echo "SKIPPED: small disk: $skip_reason"
+    return 0
+  fi
+  head -c 32M /dev/urandom > "$root/src/big.bin"
+  src=$root/src
+  dst=$root/mnt/backup
+  run_cli "$root/run.log"
+  expect "exit status" 2 "$status"
+  expect "ok" false "$(jq -r .ok <<< "$json" 2>/dev/null || echo "no JSON")"
+  expect "end line" 1 "$(grep -c '^❌ 备份盘空间不足：需要 .*，可用 ' "$root/run.log")"
+  expect "anything of the big file written" "" "$(cd "$dst" && find . -name 'big.bin' -o -name '.tamsel-partial-*' | head -n 1)"
+  target_failures=0
+  report "small disk" "a copy that can't fit ends the run" "$root/run.log"
+  unmount_all
+  return $target_failures
+}
+
 head -c 200M /dev/urandom > "$work/large.bin"
 outcome=0
 summary=()
+if check_small_disk; then summary+=("small disk passed"); else summary+=("small disk FAILED"); outcome=1; fi
 for target in "fat-like:mount_fat_like" "exfat:mount_exfat" "ntfs:mount_ntfs"; do
   name=${target%%:*}
   run_target "$name" "${target#*:}"
