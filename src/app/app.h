@@ -24,6 +24,11 @@
 
 namespace tamsel {
 
+class BackgroundJob;
+
+// A cleanup action's finished text, for the window to show.
+using CleanupAnswer = std::function<void(const std::string& text)>;
+
 // The window title: the product name, two blanks, the publisher's web address.
 extern const std::string APP_TITLE;
 
@@ -205,13 +210,15 @@ public:
     // A menu bar item was chosen.
     void on_menu(MenuCommand command);
 
-    // The cleanup window's actions on the backup root in the form. Each answers in a finished text.
-    // The standing mass-change hold, if any.
+    // The cleanup window's actions on the backup root in the form. The standing mass-change hold, if any.
     std::optional<std::string> cleanup_hold_text() const;
-    // What `settings` would remove now.
-    std::string preview_cleanup(const CleanupSettings& settings) const;
-    // "立即清理": under the run lock; while a hold stands it asks first, and a yes lifts the hold.
-    std::string clean_archive_now(const CleanupSettings& settings);
+    // The other two read the archive on `job`'s thread (which must be idle) and give `answer` their
+    // finished text on the UI thread afterwards; `answer` runs at once, and no job starts, when
+    // there is nothing to read. What `settings` would remove now:
+    void preview_cleanup(BackgroundJob& job, const CleanupSettings& settings, CleanupAnswer answer) const;
+    // "立即清理": the run lock is taken here and held by the job; while a hold stands the
+    // question comes first, and a yes lifts the hold.
+    void clean_archive_now(BackgroundJob& job, const CleanupSettings& settings, CleanupAnswer answer);
 
     // Whether a worker thread may still be running (exit must not wait for it).
     bool worker_alive() const;

@@ -30,6 +30,16 @@ void BackgroundJob::start(Work work, Failed on_failure) {
     set_ticking_(true);
 }
 
+void BackgroundJob::cancel() {
+    if (!running_) return;
+    stop_ = true;
+    thread_.join();
+    finish_ = nullptr;
+    running_ = false;
+    set_ticking_(false);
+    on_over_();
+}
+
 void BackgroundJob::report(std::size_t done, std::size_t total) {
     total_ = total;
     done_ = done;

@@ -31,6 +31,9 @@ public:
     void start(Work work, Failed on_failure);
     bool running() const { return running_; }
     void stop() { stop_ = true; }
+    // Stops a running job and waits for it, on the UI thread: what it hands back is dropped,
+    // the timer is no longer asked for and `on_over` runs, so the shell is idle again at once.
+    void cancel();
     const std::atomic<bool>* stop_flag() const { return &stop_; }
     // From the job's thread.
     void report(std::size_t done, std::size_t total);

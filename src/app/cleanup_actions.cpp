@@ -1,7 +1,9 @@
 #include "app/app.h"
 
 #include <chrono>
+#include <memory>
 
+#include "app/background_job.h"
 #include "app/cleanup_texts.h"
 #include "archive/cleanup_hold.h"
 #include "archive/cleanup_session.h"
@@ -23,6 +25,10 @@ std::string today_of(std::chrono::system_clock::time_point now) {
     return archive::local_day_text(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
 }
 
+BackgroundJob::Finish answering(const CleanupAnswer& answer, std::string text) {
+    return [answer, text = std::move(text)] { answer(text); };
+}
+
 }  // namespace
 
 std::filesystem::path App::cleanup_root() const {
@@ -40,34 +46,49 @@ std::optional<std::string> App::cleanup_hold_text() const {
     }
 }
 
-std::string App::preview_cleanup(const CleanupSettings& settings) const {
+void App::preview_cleanup(BackgroundJob& job, const CleanupSettings& settings, CleanupAnswer answer) const {
+    std::filesystem::path root;
     try {
-        const archive::VersionIndex index = archive::index_backup_root(cleanup_root());
-        return cleanup_preview_text(archive::plan_cleanup(index, cleanup_rules_of(settings), today_of(clock_.now())));
+        root = cleanup_root();
     } catch (const ValueError& e) {
-        return e.what();
+        return answer(e.what());
     }
+    job.start(
+        [root, rules = cleanup_rules_of(settings), today = today_of(clock_.now()), stop = job.stop_flag(), answer] {
+            const archive::VersionIndex index = archive::index_backup_root(root, stop);
+            return answering(answer, cleanup_preview_text(archive::plan_cleanup(index, rules, today)));
+        },
+        answer);
 }
 
-std::string App::clean_archive_now(const CleanupSettings& settings) {
+void App::clean_archive_now(BackgroundJob& job, const CleanupSettings& settings, CleanupAnswer answer) {
     try {
         const std::filesystem::path root = cleanup_root();
         if (run_in_progress()) throw ValueError(BUSY_TEXT);
-        const std::optional<RunLock> lock = archive::lock_root(root, BUSY_TEXT);
+        // Shared, as the job's work is copied.
+        const auto lock = std::make_shared<const std::optional<RunLock>>(archive::lock_root(root, BUSY_TEXT));
         const std::optional<std::int64_t> hold = archive::standing_hold(root);
         if (hold && !shell_.ask_yes_no("归档清理", archive::hold_text(*hold) + "。确认备份无误，现在清理吗？")) {
-            return archive::hold_text(*hold);
+            return answer(archive::hold_text(*hold));
         }
-        RunJournal journal(root, [this] { return clock_.now(); });
-        if (hold) journal.release_cleanup();
-        std::string said;
-        const archive::CleanupRequest request{root, cleanup_rules_of(settings), today_of(clock_.now()), {}, 0, false};
-        archive::clean_archive(request, journal, [&](const std::string& line) {
-            said += (said.empty() ? "" : "\n") + line;
-        });
-        return said.empty() ? "按当前规则，没有需要删除的旧版本。" : said;
+        // The journal's records carry the time the cleanup was asked for: the clock is the UI thread's.
+        const std::chrono::system_clock::time_point now = clock_.now();
+        const archive::CleanupRequest request{root, cleanup_rules_of(settings), today_of(now), {}, 0, false,
+                                              job.stop_flag()};
+        job.start(
+            [lock, request, release = hold.has_value(), now, answer] {
+                RunJournal journal(request.root, [now] { return now; });
+                if (release) journal.release_cleanup();
+                std::string said;
+                archive::clean_archive(request, journal, [&](const std::string& line) {
+                    said += (said.empty() ? "" : "\n") + line;
+                });
+                // The lock goes with the answer, so a run can't slip in before the window has it.
+                return [lock, finish = answering(answer, said.empty() ? NOTHING_TO_CLEAN_TEXT : said)] { finish(); };
+            },
+            answer);
     } catch (const ValueError& e) {
-        return e.what();
+        answer(e.what());
     }
 }
 

@@ -1,7 +1,5 @@
 #include "app/menu_model.h"
 
-#include <utility>
-
 namespace tamsel {
 
 const std::vector<MenuModel>& menu_bar_model() {
@@ -13,19 +11,6 @@ const std::vector<MenuModel>& menu_bar_model() {
         {"帮助", {{MenuCommand::About, "关于"}}},
     };
     return menus;
-}
-
-std::vector<MenuModel> menus_offering(const std::vector<MenuModel>& menus,
-                                      const std::function<bool(MenuCommand)>& offered) {
-    std::vector<MenuModel> kept;
-    for (const MenuModel& menu : menus) {
-        MenuModel shown{menu.title, {}};
-        for (const MenuItemModel& item : menu.items) {
-            if (offered(item.command)) shown.items.push_back(item);
-        }
-        if (!shown.items.empty()) kept.push_back(std::move(shown));
-    }
-    return kept;
 }
 
 }  // namespace tamsel

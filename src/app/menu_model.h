@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,5 @@ struct MenuModel {
 
 // The window's menu bar, its menus left to right.
 const std::vector<MenuModel>& menu_bar_model();
-
-// The menus with only the items a shell can carry out; a menu left without items goes too.
-std::vector<MenuModel> menus_offering(const std::vector<MenuModel>& menus,
-                                      const std::function<bool(MenuCommand)>& offered);
 
 }  // namespace tamsel

@@ -58,6 +58,12 @@ RunHistoryRow run_history_row(const RunHistoryEntry& entry) {
     };
 }
 
+std::vector<std::string> run_history_cells(const RunHistoryEntry& entry) {
+    RunHistoryRow row = run_history_row(entry);
+    return {std::move(row.start), std::move(row.duration), std::move(row.trigger), std::move(row.result),
+            std::move(row.counters)};
+}
+
 std::vector<RunHistoryEntry> newest_first(std::vector<RunHistoryEntry> history) {
     std::reverse(history.begin(), history.end());
     return history;

@@ -17,10 +17,14 @@ struct RunHistoryRow {
     std::string counters;
 };
 
+inline constexpr const char* RUN_HISTORY_TITLE = "运行记录";
+inline constexpr const char* RUN_HISTORY_REFRESH_TEXT = "刷新";
 inline const std::vector<std::string> RUN_HISTORY_COLUMNS = {"开始时间", "用时", "触发方式", "结果", "数量"};
 
 // The list's line for a run of the local history.
 RunHistoryRow run_history_row(const RunHistoryEntry& entry);
+// Its cells, in the order of RUN_HISTORY_COLUMNS.
+std::vector<std::string> run_history_cells(const RunHistoryEntry& entry);
 
 // The runs newest first, as the window lists them.
 std::vector<RunHistoryEntry> newest_first(std::vector<RunHistoryEntry> history);

@@ -43,7 +43,7 @@ std::set<std::string, std::less<>> locations_in(const fs::path& root, const std:
 
 CleanupReport clean_archive(const CleanupRequest& request, RunJournal& journal, const LogFunction& log) {
     CleanupReport report;
-    report.plan = plan_cleanup(index_backup_root(request.root), request.rules, request.today, request.spared);
+    report.plan = plan_cleanup(index_backup_root(request.root, request.stop), request.rules, request.today, request.spared);
     if (request.at_least > 0) keep_first_to_free(report.plan, request.at_least);
     if (request.dry_run) return report;
     report.result = carry_out_cleanup(request.root, report.plan, [&](const Removal& removal) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@ struct CleanupRequest {
     std::set<std::string, std::less<>> spared;      // locations the running backup archived
     std::int64_t at_least = 0;                      // to make room: stop once this much is freed; 0: all the rules allow
     bool dry_run = false;
+    const std::atomic<bool>* stop = nullptr;        // once set, reading the archive ends with INDEX_STOPPED_TEXT
 };
 
 struct CleanupReport {
@@ -32,7 +34,8 @@ struct CleanupReport {
 
 // Plans the cleanup of `request.root` from a fresh index and, unless it is a dry run, carries
 // it out: each removal a "removed" record in `journal`, the outcome in lines to `log`. The
-// caller holds the run lock. Throws tamsel::ValueError when the root can't be read.
+// caller holds the run lock. Throws tamsel::ValueError when the root can't be read or the
+// reading was stopped; once removals begin, they all go ahead.
 CleanupReport clean_archive(const CleanupRequest& request, RunJournal& journal, const LogFunction& log);
 
 // The locations under `root` of copies a run archived.

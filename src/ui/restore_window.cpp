@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -16,6 +15,7 @@
 #include "common/path_text.h"
 #include "app/background_job.h"
 #include "ui/qt_text.h"
+#include "ui/window_job.h"
 
 namespace tamsel {
 
@@ -45,12 +45,8 @@ RestoreWindow::RestoreWindow(QWidget* parent, std::unique_ptr<RestoreDialogs> di
     setObjectName(RESTORE_WINDOW_NAME);
     setWindowTitle(qt_text(view::WINDOW_TITLE));
     resize(WIDTH, HEIGHT);
-    auto* job_timer = new QTimer(this);
-    job_timer->setInterval(BACKGROUND_JOB_POLL_MS);
-    job_ = std::make_unique<BackgroundJob>(
-        [job_timer](bool on) { on ? job_timer->start() : job_timer->stop(); },
-        [this](std::size_t done, std::size_t total) { show_progress(done, total); }, [this] { job_over(); });
-    connect(job_timer, &QTimer::timeout, this, [this] { job_->poll(); });
+    job_ = window_job(this, [this](std::size_t done, std::size_t total) { show_progress(done, total); },
+                      [this] { job_over(); });
     build_widgets();
     connect_widgets();
     update_buttons();

@@ -21,7 +21,7 @@ constexpr int WINDOW_HEIGHT = 560;
 class RunHistoryWindow : public QDialog {
 public:
     RunHistoryWindow(QWidget* parent, App& app) : QDialog(parent), app_(app) {
-        setWindowTitle(qt_text("运行记录"));
+        setWindowTitle(qt_text(RUN_HISTORY_TITLE));
         setAttribute(Qt::WA_DeleteOnClose);
         resize(WINDOW_WIDTH, WINDOW_HEIGHT);
         auto* column = new QVBoxLayout(this);
@@ -36,7 +36,7 @@ public:
         log_ = new QPlainTextEdit(split);
         log_->setObjectName("history_log");
         log_->setReadOnly(true);
-        auto* refresh = new QPushButton(qt_text("刷新"), this);
+        auto* refresh = new QPushButton(qt_text(RUN_HISTORY_REFRESH_TEXT), this);
         refresh->setObjectName("history_refresh");
         column->addWidget(refresh, 0, Qt::AlignRight);
         connect(refresh, &QPushButton::clicked, this, [this] { fill(); });
@@ -51,10 +51,9 @@ private:
         runs_->clear();
         log_->clear();
         for (const RunHistoryEntry& entry : entries_) {
-            const RunHistoryRow row = run_history_row(entry);
-            runs_->addTopLevelItem(new QTreeWidgetItem(QStringList{qt_text(row.start), qt_text(row.duration),
-                                                                   qt_text(row.trigger), qt_text(row.result),
-                                                                   qt_text(row.counters)}));
+            QStringList cells;
+            for (const std::string& cell : run_history_cells(entry)) cells << qt_text(cell);
+            runs_->addTopLevelItem(new QTreeWidgetItem(cells));
         }
         runs_->header()->resizeSections(QHeaderView::ResizeToContents);
         if (runs_->topLevelItemCount() > 0) runs_->setCurrentItem(runs_->topLevelItem(0));

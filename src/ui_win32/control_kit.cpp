@@ -196,4 +196,15 @@ layout::NodePtr group_frame(HWND group, layout::NodePtr content) {
     return layout::inset(std::move(content), margins, move_to(group));
 }
 
+layout::NodePtr spacer() {
+    return layout::leaf([] { return layout::Size{}; }, [](layout::Rect) {});
+}
+
+void set_marquee(HWND bar, bool on) {
+    const LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
+    if (((style & PBS_MARQUEE) != 0) == on) return;
+    SetWindowLongPtrW(bar, GWL_STYLE, on ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
+    SendMessageW(bar, PBM_SETMARQUEE, on, 0);
+}
+
 }  // namespace tamsel::win32

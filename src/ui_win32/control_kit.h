@@ -53,4 +53,9 @@ layout::NodePtr group_frame(HWND group, layout::NodePtr content);
 // `v96` in the device pixels of the control's monitor.
 int scaled(HWND control, int v96);
 
+// An empty item, to take the extra width of a row.
+layout::NodePtr spacer();
+// A progress bar that only shows that something runs, or is a plain bar again.
+void set_marquee(HWND bar, bool on);
+
 }  // namespace tamsel::win32

@@ -65,7 +65,7 @@ const char* entry_name(FieldId field) {
 // The menu bar comes with the window, so every size asked of the window already leaves room for it.
 MainWindow::MainWindow() {
     register_window_class(MAIN_WINDOW_CLASS, window_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    MenuBar menu = build_menu_bar(menus_offering(menu_bar_model(), win32_offers), FIRST_MENU_ID);
+    MenuBar menu = build_menu_bar(menu_bar_model(), FIRST_MENU_ID);
     menu_commands_ = std::move(menu.commands);
     window_ = CreateWindowExW(0, MAIN_WINDOW_CLASS, L"", WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, nullptr, menu.handle, GetModuleHandleW(nullptr), this);
@@ -179,11 +179,22 @@ void MainWindow::show_info(const std::string& title, const std::string& text) {
     MessageBoxW(window_, utf16(text).c_str(), utf16(title).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
-// One window, opened again and raised on each choice of the menu item.
+// One window each, opened again and raised on each choice of its menu item.
 void MainWindow::open_tool_window(MenuCommand command) {
-    if (command != MenuCommand::Restore || app_ == nullptr) return;
-    if (!restore_window_) restore_window_ = std::make_unique<RestoreWindow>(window_, *this);
-    restore_window_->open_root(app_->dst_var.get(), app_->src_var.get());
+    if (app_ == nullptr) return;
+    switch (command) {
+    case MenuCommand::Restore:
+        if (!restore_window_) restore_window_ = std::make_unique<RestoreWindow>(window_, *this);
+        return restore_window_->open_root(app_->dst_var.get(), app_->src_var.get());
+    case MenuCommand::Cleanup:
+        if (!cleanup_window_) cleanup_window_ = std::make_unique<CleanupWindow>(window_, *app_, *this);
+        return cleanup_window_->open();
+    case MenuCommand::History:
+        if (!run_history_window_) run_history_window_ = std::make_unique<RunHistoryWindow>(window_, *app_);
+        return run_history_window_->open();
+    case MenuCommand::About:
+        return;
+    }
 }
 
 std::string MainWindow::choose_folder(const std::string& title, const std::string& start_folder) {

@@ -12,7 +12,9 @@
 #include "app/ports.h"
 #include "ui_win32/control_host.h"
 #include "ui_win32/layout.h"
+#include "ui_win32/cleanup_window.h"
 #include "ui_win32/restore_window.h"
+#include "ui_win32/run_history_window.h"
 #include "ui_win32/ui_fonts.h"
 #include "ui_win32/window_groups.h"
 
@@ -36,7 +38,6 @@ public:
     void show_warning(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
     void show_info(const std::string& title, const std::string& text) override;
-    // Reached only through the menu items win32_offers() lets through.
     void open_tool_window(MenuCommand command) override;
     std::string choose_folder(const std::string& title, const std::string& start_folder) override;
     void focus_field(FieldId field) override;
@@ -52,8 +53,10 @@ public:
     void set_name(HWND control, std::string name) override;
 
     HWND handle() const { return window_; }
-    // The "版本与恢复" window once it has been opened; null before.
+    // The tool windows once they have been opened; null before.
     RestoreWindow* restore_window() const { return restore_window_.get(); }
+    CleanupWindow* cleanup_window() const { return cleanup_window_.get(); }
+    RunHistoryWindow* run_history_window() const { return run_history_window_.get(); }
     // A control by the name its group gave it; null when there is none.
     HWND control(const std::string& name) const;
     // Shows the window at start-up unless the app has already decided where it goes.
@@ -86,6 +89,8 @@ private:
     std::vector<PathTarget> path_targets_;
     layout::NodePtr root_;
     std::unique_ptr<RestoreWindow> restore_window_;
+    std::unique_ptr<CleanupWindow> cleanup_window_;
+    std::unique_ptr<RunHistoryWindow> run_history_window_;
     SIZE min_client96_{0, 0};
     int next_id_ = 100;  // clear of IDOK and IDCANCEL, which dialog keys send
     bool placed_by_app_ = false;

@@ -4,8 +4,6 @@
 
 namespace tamsel::win32 {
 
-bool win32_offers(MenuCommand command) { return command == MenuCommand::About || command == MenuCommand::Restore; }
-
 MenuBar build_menu_bar(const std::vector<MenuModel>& menus, UINT first_id) {
     MenuBar bar{CreateMenu(), {}};
     UINT id = first_id;

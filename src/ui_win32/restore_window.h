@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,10 +15,8 @@
 #include "archive/restore_orders.h"
 #include "archive/restore_view.h"
 #include "archive/version_index.h"
-#include "app/background_job.h"
-#include "ui_win32/control_host.h"
 #include "ui_win32/layout.h"
-#include "ui_win32/ui_fonts.h"
+#include "ui_win32/tool_window.h"
 
 namespace tamsel::win32 {
 
@@ -28,25 +25,13 @@ inline constexpr const wchar_t* RESTORE_WINDOW_CLASS = L"TamselBackupRestoreWind
 // The "版本与恢复" window: the backed-up folders, a file's versions and the restores, drawn
 // from the core's view of the backup root. Reading and restoring run on a thread of their own,
 // so the main window stays usable. Closing only hides it; a running job is stopped.
-class RestoreWindow : public ControlHost {
+class RestoreWindow : public ToolWindow {
 public:
     // `dialogs` picks folders and shows warnings (the main window, whose dialogs tests script).
     RestoreWindow(HWND owner, Shell& dialogs);
-    ~RestoreWindow() override;
-    RestoreWindow(const RestoreWindow&) = delete;
-    RestoreWindow& operator=(const RestoreWindow&) = delete;
 
     // Shows and raises the window and reads `root` again, unless a job still runs.
     void open_root(const std::string& root, const std::string& source);
-    bool busy() const { return job_->running(); }
-    HWND handle() const { return window_; }
-    // A control by its name; null when there is none.
-    HWND control(const std::string& name) const;
-
-    HWND add_control(const wchar_t* window_class, std::string_view text, DWORD style, DWORD ex_style = 0,
-                     FontRole role = FontRole::Normal) override;
-    void on_command(HWND control, std::function<void(WORD)> handler) override;
-    void set_name(HWND control, std::string name) override;
 
 private:
     struct Controls {
@@ -54,12 +39,9 @@ private:
         HWND open, version_to, version_in_place, as_of, folder_as_of, deleted, progress, stop, status;
     };
 
-    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT on_notify(const NMHDR& header);
+    LRESULT on_notify(const NMHDR& header) override;
     void build_controls();
-    void lay_out();
-    void on_dpi_changed(UINT dpi, const RECT& suggested);
+    void laid_out() override;
 
     void fill_tree();
     void add_tree_item(HTREEITEM parent, const archive::view::TreeNode& node);
@@ -80,24 +62,14 @@ private:
     void restore_deleted();
     void run_restore(archive::RestoreOrder order);
 
-    HWND window_ = nullptr;
     Shell& dialogs_;
-    std::unique_ptr<UiFonts> fonts_;
-    std::vector<std::pair<HWND, FontRole>> controls_;
-    std::map<int, std::function<void(WORD)>> commands_;
-    std::map<std::string, HWND> names_;
-    int next_id_ = 100;
     Controls w_{};
-    layout::NodePtr top_;     // the root and the filter row, above the lists
-    layout::NodePtr bottom_;  // the actions, the progress and the status, below them
-    std::function<void(layout::Rect, layout::Scale)> place_lists_;  // the tree and the versions, in the room between
     std::vector<std::string> tree_paths_;  // each tree row's path, by the row's lParam
     std::vector<bool> tree_deleted_;
     std::vector<HTREEITEM> tree_items_;
     std::filesystem::path root_;
     std::string source_;
     std::shared_ptr<const archive::VersionIndex> index_;
-    std::unique_ptr<BackgroundJob> job_;
 };
 
 }  // namespace tamsel::win32

@@ -47,8 +47,8 @@ void RestoreWindow::read_root() {
     }
     set_status(view::INDEXING_TEXT);
     show_progress(0, 0);
-    job_->start(
-        [root = root_, stop = job_->stop_flag(), this] {
+    job().start(
+        [root = root_, stop = job().stop_flag(), this] {
             auto index = std::make_shared<const archive::VersionIndex>(archive::index_backup_root(root, stop));
             return [this, index] {
                 index_ = index;
@@ -64,13 +64,13 @@ void RestoreWindow::open_selected_version() {
     if (!IsWindowEnabled(w_.open)) return;
     const archive::VersionIndex::File* file = index_->find(selected_path().value_or(""));
     const std::size_t version = static_cast<std::size_t>(selected_version());
-    job_->start(
+    job().start(
         [this, index = index_, file, version, root = root_] {
             const std::filesystem::path copy =
                 archive::write_read_only_copy(root, *file, version, archive::new_viewing_folder());
             return [this, copy] {
                 set_status(view::opened_copy_text(utf8_from_path(copy)));
-                open_with_shell(window_, copy);
+                open_with_shell(handle(), copy);
             };
         },
         [this](const std::string& message) {
@@ -115,11 +115,11 @@ void RestoreWindow::run_restore(archive::RestoreOrder order) {
     archive::RestoreRequest request;
     request.root = root_;
     request.stamp = view::set_aside_stamp(std::chrono::system_clock::now());
-    request.stop = job_->stop_flag();
-    request.on_file = [job = job_.get()](std::size_t done, std::size_t total) { job->report(done, total); };
+    request.stop = job().stop_flag();
+    request.on_file = [job = &job()](std::size_t done, std::size_t total) { job->report(done, total); };
     set_status(view::restoring_text(0, 0));
     show_progress(0, 0);
-    job_->start(
+    job().start(
         [this, index = index_, order = std::move(order), request = std::move(request)] {
             const archive::RestoreResult result = archive::carry_out(*index, order, request);
             return [this, result] {

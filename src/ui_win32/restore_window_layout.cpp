@@ -9,6 +9,7 @@
 
 #include "archive/restore_view.h"
 #include "ui_win32/control_kit.h"
+#include "ui_win32/list_view.h"
 #include "ui_win32/restore_window.h"
 #include "ui_win32/utf16.h"
 
@@ -18,35 +19,22 @@ namespace view = archive::view;
 
 namespace {
 
-constexpr int PAD = 12;
 constexpr int GAP = 8;
 constexpr int SEARCH_CHARS = 28;
 constexpr int TREE_SHARE = 2;  // of the width, against the version list's
 constexpr int VERSIONS_SHARE = 5;
 constexpr int HEADER_GAP = 4;
-constexpr int COLUMN_TITLE_PAD = 24;  // the header's margins round a column's title
 constexpr const wchar_t* AS_OF_PICTURE = L"yyyy'-'MM'-'dd' 'HH':'mm':'ss";
 constexpr const char* AS_OF_SAMPLE = "0000-00-00 00:00:00";
 
-layout::NodePtr spacer() {
-    return layout::leaf([] { return layout::Size{}; }, [](layout::Rect) {});
+const std::vector<std::string>& version_columns() {
+    static const std::vector<std::string> titles(std::begin(view::VERSION_COLUMNS), std::end(view::VERSION_COLUMNS));
+    return titles;
 }
 
 Control named(ControlHost& host, Control control, const char* name) {
     host.set_name(control.hwnd, name);
     return control;
-}
-
-void add_columns(HWND list) {
-    int index = 0;
-    for (const char* title : view::VERSION_COLUMNS) {
-        std::wstring text = utf16(title);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_SUBITEM;
-        column.pszText = text.data();
-        column.iSubItem = index;
-        SendMessageW(list, LVM_INSERTCOLUMNW, index++, reinterpret_cast<LPARAM>(&column));
-    }
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ void RestoreWindow::build_controls() {
     const Control versions = named(
         host, filling_control(host, WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS), "restore_versions");
     SendMessageW(versions.hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    add_columns(versions.hwnd);
+    add_list_columns(versions.hwnd, version_columns());
     const Control open = button(view::OPEN_TEXT, "restore_open", [this] { open_selected_version(); });
     const Control version_to =
         button(view::RESTORE_VERSION_TO_TEXT, "restore_version_to", [this] { restore_version(false); });
@@ -90,7 +78,7 @@ void RestoreWindow::build_controls() {
     const Control deleted = button(view::RESTORE_DELETED_TEXT, "restore_deleted", [this] { restore_deleted(); });
     const Control progress = named(host, progress_bar(host), "restore_progress");
     const Control stop = button(view::STOP_TEXT, "restore_stop", [this] {
-        job_->stop();
+        job().stop();
         set_status(view::STOPPING_TEXT);
     });
     const Control status = named(host, lines_label(host, 2, LabelLook::Hint), "restore_status");
@@ -99,7 +87,7 @@ void RestoreWindow::build_controls() {
           version_in_place.hwnd, as_of.hwnd,  folder_as_of.hwnd, deleted.hwnd,  progress.hwnd,
           stop.hwnd,         status.hwnd};
 
-    top_ = layout::column({
+    const layout::NodePtr top = layout::column({
         {root.node, 0, GAP, true},
         {layout::row({{search_label.node},
                       {search.node, GAP},
@@ -108,7 +96,7 @@ void RestoreWindow::build_controls() {
                       {refresh.node, GAP}}),
          0, 0, true},
     });
-    bottom_ = layout::column({
+    const layout::NodePtr bottom = layout::column({
         {layout::row({{open.node}, {version_to.node, GAP}, {version_in_place.node, GAP}}), 0, GAP, true},
         {layout::row({{as_of_label.node},
                       {as_of.node, GAP},
@@ -118,7 +106,7 @@ void RestoreWindow::build_controls() {
         {layout::row({{progress.node, 0, true}, {stop.node, GAP}}), 0, GAP, true},
         {status.node, 0, 0, true},
     });
-    place_lists_ = [=](layout::Rect area, layout::Scale scale) {
+    const auto place_lists = [=](layout::Rect area, layout::Scale scale) {
         const int header = std::max(tree_header.node->preferred(scale).height,
                                     versions_header.node->preferred(scale).height);
         const int below = header + scale(HEADER_GAP);
@@ -130,40 +118,11 @@ void RestoreWindow::build_controls() {
         versions_header.node->place({versions_x, area.y, versions_width, header}, scale);
         versions.node->place({versions_x, area.y + below, versions_width, area.height - below}, scale);
     };
-    lay_out();
+    set_layout(top, place_lists, bottom);
 }
 
-void RestoreWindow::lay_out() {
-    RECT client{};
-    GetClientRect(window_, &client);
-    if (!top_ || client.right == 0 || client.bottom == 0) return;
-    const layout::Scale scale{static_cast<int>(GetDpiForWindow(window_))};
-    const int pad = scale(PAD);
-    const int height = client.bottom;
-    const int width = client.right - 2 * pad;
-    const int top = top_->preferred(scale).height;
-    const int bottom = bottom_->preferred(scale).height;
-    top_->place({pad, pad, width, top}, scale);
-    bottom_->place({pad, height - pad - bottom, width, bottom}, scale);
-    const int lists_y = pad + top + scale(GAP);
-    place_lists_({pad, lists_y, width, std::max(0, height - pad - bottom - scale(GAP) - lists_y)}, scale);
-    fit_version_columns();
-}
+void RestoreWindow::laid_out() { fit_version_columns(); }
 
-// Every column as wide as its widest cell or title; the location, last and longest, takes the
-// width left. The title is measured here: an empty list would otherwise squeeze it.
-void RestoreWindow::fit_version_columns() {
-    const int last = static_cast<int>(std::size(view::VERSION_COLUMNS)) - 1;
-    for (int i = 0; i < last; ++i) {
-        const std::wstring title = utf16(view::VERSION_COLUMNS[i]);
-        const int title_width = static_cast<int>(
-            SendMessageW(w_.versions, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(title.c_str())));
-        SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, i, LVSCW_AUTOSIZE);
-        const int cells_width = static_cast<int>(SendMessageW(w_.versions, LVM_GETCOLUMNWIDTH, i, 0));
-        SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, i,
-                     std::max(cells_width, title_width + scaled(w_.versions, COLUMN_TITLE_PAD)));
-    }
-    SendMessageW(w_.versions, LVM_SETCOLUMNWIDTH, last, LVSCW_AUTOSIZE_USEHEADER);
-}
+void RestoreWindow::fit_version_columns() { fit_list_columns(w_.versions, version_columns()); }
 
 }  // namespace tamsel::win32

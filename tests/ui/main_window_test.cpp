@@ -1,21 +1,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QTest>
 
-#include "app/cleanup_texts.h"
 #include "app/product.h"
 #include "ui/elided_label.h"
 #include "ui/window_placement.h"
@@ -208,31 +204,6 @@ TEST_F(MainWindowTest, MenuBarSitsAboveTheGroupsAndItsItemsReachTheApp) {
     bar->actions().back()->menu()->actions().front()->trigger();
     EXPECT_EQ(window.infos, std::vector<std::string>{"关于|" + about_text()});
     EXPECT_NE(about_text().find(PRODUCT_VERSION), std::string::npos);
-}
-
-TEST_F(MainWindowTest, TheCleanupWindowPreviewsAndSavesTheRules) {
-    make_tree(home / "backup", {{"archive/changed/2000-01-01/a.txt", "old"}, {"archive/changed/2000-01-02/a.txt", "new"}});
-    app->dst_var.set((home / "backup").string());
-    window.MainWindow::open_tool_window(MenuCommand::Cleanup);
-    auto* dialog = widget<QDialog>("cleanup_window");
-    ASSERT_NE(dialog, nullptr);
-    auto boxes = dialog->findChildren<QSpinBox*>();
-    ASSERT_EQ(boxes.size(), 2);
-    boxes[0]->setValue(30);
-    boxes[1]->setValue(0);
-    const auto shown_texts = [&] {
-        QStringList texts;
-        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (!label->isHidden()) texts << label->text();
-        }
-        return texts;
-    };
-    EXPECT_TRUE(shown_texts().contains(QString::fromUtf8(NO_FLOOR_WARNING)));
-    dialog->findChild<QPushButton*>("cleanup_preview_button")->click();
-    EXPECT_TRUE(dialog->findChild<QPlainTextEdit*>("cleanup_preview")->toPlainText().startsWith("将删除 2 个旧版本"));
-    dialog->findChild<QPushButton*>("cleanup_save_button")->click();
-    EXPECT_EQ(app->cleanup_settings, (CleanupSettings{30, 0, 0, 0}));
-    dialog->close();
 }
 
 }  // namespace

@@ -267,12 +267,11 @@ std::vector<std::string> menu_texts(HMENU menu) {
     return texts;
 }
 
-// Of the tool windows only 版本与恢复 is built in this shell, so the others are not offered.
-TEST_F(MainWindowTest, MenuBarOffersWhatThisShellCarriesOutAndAboutReachesTheApp) {
+TEST_F(MainWindowTest, MenuBarOffersEveryToolWindowAndAboutReachesTheApp) {
     const HMENU bar = GetMenu(window.handle());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(menu_texts(bar), (std::vector<std::string>{"工具", "帮助"}));
-    EXPECT_EQ(menu_texts(GetSubMenu(bar, 0)), std::vector<std::string>{"版本与恢复…"});
+    EXPECT_EQ(menu_texts(GetSubMenu(bar, 0)), (std::vector<std::string>{"版本与恢复…", "归档清理…", "运行记录…"}));
     const HMENU help = GetSubMenu(bar, 1);
     EXPECT_EQ(menu_texts(help), std::vector<std::string>{"关于"});
 

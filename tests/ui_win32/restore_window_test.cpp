@@ -43,16 +43,6 @@ void outline(HWND tree, HTREEITEM parent, const std::string& indent, Lines& rows
     }
 }
 
-std::string cell(HWND list, int row, int column) {
-    wchar_t text[256]{};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return win32::utf8(text);
-}
-
 // Copies of the days before the journal: their times are known to the day only.
 void make_backup_root(const fs::path& root) {
     make_tree(root, {{"mirror/docs/a.txt", "a now"},
@@ -61,7 +51,7 @@ void make_backup_root(const fs::path& root) {
                      {"mirror/photos/Holiday.jpg", "sun"}});
 }
 
-class RestoreWindowTest : public WindowTest {
+class RestoreWindowTest : public ToolWindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -70,27 +60,13 @@ protected:
         app->src_var.set(utf8_from_path(home / "source"));
     }
 
-    // Chooses 工具 → 版本与恢复… as a click on the menu would, and waits for the backup to be read.
+    // Chooses 工具 → 版本与恢复… and waits for the backup to be read.
     win32::RestoreWindow& open_from_menu() {
-        const HMENU tools = GetSubMenu(GetMenu(window.handle()), 0);
-        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(tools, 0), 0), 0);
+        choose_tool(MenuCommand::Restore);
         win32::RestoreWindow* restore = window.restore_window();
         if (restore == nullptr) throw std::runtime_error("no 版本与恢复 window");
         wait_until_idle(*restore);
         return *restore;
-    }
-
-    // Runs the message loop until the window's background job is over; a generous limit keeps
-    // a job that never ends from hanging the run.
-    static void wait_until_idle(const win32::RestoreWindow& restore) {
-        EXPECT_TRUE(pump_until([&] { return !restore.busy(); }, std::chrono::seconds(20)))
-            << "the background job did not end";
-    }
-
-    HWND part(const win32::RestoreWindow& restore, const char* name) {
-        const HWND found = restore.control(name);
-        if (found == nullptr) ADD_FAILURE() << "no control named " << name;
-        return found;
     }
 
     // The tree's rows, and the row showing `wanted` selected when there is one.
@@ -104,10 +80,7 @@ protected:
     }
 
     void select_version(const win32::RestoreWindow& restore, int row) {
-        LVITEMW state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(part(restore, "restore_versions"), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        select_list_row(part(restore, "restore_versions"), row);
     }
 };
 
@@ -139,11 +112,11 @@ TEST_F(RestoreWindowTest, SelectingAFileListsItsVersionsAndEnablesItsActions) {
     win32::RestoreWindow& restore = open_from_menu();
     tree_rows(restore, "    a.txt");
     const HWND versions = part(restore, "restore_versions");
-    ASSERT_EQ(SendMessageW(versions, LVM_GETITEMCOUNT, 0, 0), 2);
-    EXPECT_EQ(cell(versions, 0, 0), "旧版本");
-    EXPECT_NE(cell(versions, 0, 1).find("（仅知日期）"), std::string::npos);
-    EXPECT_EQ(cell(versions, 0, 4), "archive/changed/2024-05-02/docs/a.txt");
-    EXPECT_EQ(cell(versions, 1, 0), "当前副本");
+    ASSERT_EQ(list_rows(versions), 2);
+    EXPECT_EQ(list_cell(versions, 0, 0), "旧版本");
+    EXPECT_NE(list_cell(versions, 0, 1).find("（仅知日期）"), std::string::npos);
+    EXPECT_EQ(list_cell(versions, 0, 4), "archive/changed/2024-05-02/docs/a.txt");
+    EXPECT_EQ(list_cell(versions, 1, 0), "当前副本");
     EXPECT_FALSE(IsWindowEnabled(part(restore, "restore_open")));
 
     select_version(restore, 0);
@@ -152,7 +125,7 @@ TEST_F(RestoreWindowTest, SelectingAFileListsItsVersionsAndEnablesItsActions) {
     }
     EXPECT_FALSE(IsWindowEnabled(part(restore, "restore_folder_as_of")));
     tree_rows(restore, "  docs");
-    EXPECT_EQ(SendMessageW(versions, LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(list_rows(versions), 0);
     EXPECT_TRUE(IsWindowEnabled(part(restore, "restore_folder_as_of")));
     EXPECT_TRUE(IsWindowEnabled(part(restore, "restore_deleted")));
 }

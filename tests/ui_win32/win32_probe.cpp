@@ -16,6 +16,25 @@ bool is_checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) ==
 
 int progress_of(HWND bar) { return static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)); }
 
+int list_rows(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string list_cell(HWND list, int row, int column) {
+    wchar_t text[256]{};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return win32::utf8(text);
+}
+
+void select_list_row(HWND list, int row) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
 RECT client_rect(HWND window) {
     RECT rect{};
     GetClientRect(window, &rect);

@@ -16,6 +16,10 @@ void type_into(HWND edit, const std::string& text);  // as typing does: the text
 void click(HWND button);                              // BM_CLICK: a press and release of the mouse
 bool is_checked(HWND button);
 int progress_of(HWND bar);
+// A report list's row count and the text of one of its cells.
+int list_rows(HWND list);
+std::string list_cell(HWND list, int row, int column);
+void select_list_row(HWND list, int row);
 RECT client_rect(HWND window);
 // A child's rectangle in its parent's client coordinates.
 RECT rect_in_parent(HWND child);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/menu_model.h"
 #include "app_fakes.h"
 #include "settings/login_start.h"
 #include "tree_fixture.h"
@@ -70,6 +71,33 @@ protected:
     ScriptedWorkers workers;
     ScriptedWindow window;
     std::unique_ptr<App> app;
+};
+
+// The same with the windows of the 工具 menu, opened as a click on the menu would.
+class ToolWindowTest : public WindowTest {
+protected:
+    void choose_tool(MenuCommand command) {
+        const HMENU tools = GetSubMenu(GetMenu(window.handle()), 0);
+        const std::vector<MenuItemModel>& items = menu_bar_model().front().items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].command != command) continue;
+            const UINT id = GetMenuItemID(tools, static_cast<int>(i));
+            SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        }
+    }
+
+    // Runs the message loop until the window's background job is over; a generous limit keeps
+    // a job that never ends from hanging the run.
+    static void wait_until_idle(const win32::ToolWindow& tool) {
+        EXPECT_TRUE(pump_until([&] { return !tool.busy(); }, std::chrono::seconds(20)))
+            << "the background job did not end";
+    }
+
+    static HWND part(const win32::ToolWindow& tool, const char* name) {
+        const HWND found = tool.control(name);
+        if (found == nullptr) ADD_FAILURE() << "no control named " << name;
+        return found;
+    }
 };
 
 }  // namespace tamsel::testing
