@@ -76,7 +76,7 @@ void App::clean_archive_now(BackgroundJob& job, const CleanupSettings& settings,
         const archive::CleanupRequest request{root, cleanup_rules_of(settings), today_of(now), {}, 0, false,
                                               job.stop_flag()};
         job.start(
-            [lock, request, release = hold.has_value(), now, answer] {
+            [this, lock, request, release = hold.has_value(), now, answer] {
                 RunJournal journal(request.root, [now] { return now; });
                 if (release) journal.release_cleanup();
                 std::string said;
@@ -84,7 +84,10 @@ void App::clean_archive_now(BackgroundJob& job, const CleanupSettings& settings,
                     said += (said.empty() ? "" : "\n") + line;
                 });
                 // The lock goes with the answer, so a run can't slip in before the window has it.
-                return [lock, finish = answering(answer, said.empty() ? NOTHING_TO_CLEAN_TEXT : said)] { finish(); };
+                return [this, lock, finish = answering(answer, said.empty() ? NOTHING_TO_CLEAN_TEXT : said)] {
+                    finish();
+                    backup_disk_line_->refresh();
+                };
             },
             answer);
     } catch (const ValueError& e) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_fakes.h"
@@ -39,6 +40,16 @@ protected:
     std::string config_text() const { return read_file(rig_.config_path); }
 
     void pump() { rig_.loop.advance(std::chrono::milliseconds(150)); }
+
+    // The backup-disk line is measured on a thread of its own and handed over by the loop: waits
+    // (bounded) for it to show `part`, and returns it.
+    std::string disk_line_showing(const std::string& part) {
+        for (int i = 0; i < 500 && app().backup_disk_var.get().find(part) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rig_.loop.advance(std::chrono::milliseconds(BACKGROUND_JOB_POLL_MS));
+        }
+        return app().backup_disk_var.get();
+    }
 
     TempDir home_;
     ScopedEnv home_env_;

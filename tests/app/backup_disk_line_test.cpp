@@ -1,7 +1,5 @@
 // The overview's backup-disk line: its text, and the app measuring the root in the form off the
 // UI thread at start, after the root is typed, and after each run.
-#include <thread>
-
 #include "app/backup_disk_line.h"
 #include "app_fixture.h"
 
@@ -22,18 +20,7 @@ TEST(DiskUsageText, ShowsWhatTheRootHolds) {
     for (const Case& c : cases) EXPECT_EQ(disk_usage_text(c.usage), c.text);
 }
 
-class BackupDiskLineAppTest : public AppTest {
-protected:
-    // The measuring runs on its own thread; the loop hands its result over. Waits (bounded) for
-    // the line to show `part`.
-    std::string line_showing(const std::string& part) {
-        for (int i = 0; i < 500 && app().backup_disk_var.get().find(part) == std::string::npos; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            rig_.loop.advance(std::chrono::milliseconds(BACKGROUND_JOB_POLL_MS));
-        }
-        return app().backup_disk_var.get();
-    }
-};
+using BackupDiskLineAppTest = AppTest;
 
 TEST_F(BackupDiskLineAppTest, FollowsTheRootInTheForm) {
     make_app();
@@ -49,7 +36,7 @@ TEST_F(BackupDiskLineAppTest, FollowsTheRootInTheForm) {
     rig_.loop.advance(std::chrono::milliseconds(999));
     EXPECT_EQ(app().backup_disk_var.get(), "尚无备份，首次备份时创建");
     rig_.loop.advance(std::chrono::milliseconds(1));
-    const std::string line = line_showing("｜ 镜像 5 字节 ｜ 归档 2 字节（最早 2026-12-01）");
+    const std::string line = disk_line_showing("｜ 镜像 5 字节 ｜ 归档 2 字节（最早 2026-12-01）");
     EXPECT_EQ(line.rfind("剩余 ", 0), 0u) << line;
     EXPECT_NE(line.find("｜ 镜像 5 字节 ｜ 归档 2 字节（最早 2026-12-01）"), std::string::npos) << line;
 }
@@ -67,7 +54,7 @@ TEST_F(BackupDiskLineAppTest, IsMeasuredAgainAfterARun) {
         rig_.loop.advance(std::chrono::milliseconds(150));
     }
     ASSERT_FALSE(app().run_in_progress());
-    const std::string line = line_showing("｜ 镜像 9 字节 ｜ 归档 0 字节");
+    const std::string line = disk_line_showing("｜ 镜像 9 字节 ｜ 归档 0 字节");
     EXPECT_NE(line.find("｜ 镜像 9 字节 ｜ 归档 0 字节"), std::string::npos) << line;
 }
 

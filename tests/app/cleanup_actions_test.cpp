@@ -64,6 +64,13 @@ TEST_F(CleanupActionsTest, PreviewSaysWhatWouldGoAndChangesNothing) {
     EXPECT_EQ(preview({}), "按当前规则，没有需要删除的旧版本。");
 }
 
+TEST_F(CleanupActionsTest, TheDiskLineIsMeasuredAgainAfterACleanup) {
+    rig_.loop.advance(std::chrono::milliseconds(1000));  // the root typed in the form is measured
+    EXPECT_NE(disk_line_showing("归档 8 字节").find("归档 8 字节（最早 2024-01-01）"), std::string::npos);
+    clean_now(rules_);
+    EXPECT_NE(disk_line_showing("归档 5 字节").find("归档 5 字节（最早 2024-05-01）"), std::string::npos);
+}
+
 TEST_F(CleanupActionsTest, WhatTheJobCannotReadIsItsAnswer) {
     app().dst_var.set((home_ / "missing").string());
     EXPECT_EQ(preview(rules_), archive::unreadable_root_text(home_ / "missing"));
