@@ -32,12 +32,15 @@ bool takes_dialog_keys(const tamsel::win32::MainWindow& window, MSG& message) {
 
 // Runs the messages of this thread until the window is gone; keyboard moves between
 // controls as in a dialog.
-int run_messages(const tamsel::win32::MainWindow& window) {
+int run_messages(tamsel::win32::MainWindow& window) {
     MSG message;
     while (!window.destroyed()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) return got == 0 ? static_cast<int>(message.wParam) : 1;
-        if (takes_dialog_keys(window, message)) continue;
+        if (takes_dialog_keys(window, message)) {
+            window.keep_in_view(GetFocus());  // the keyboard may have moved to a control scrolled away
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
