@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/startup_flags.h"
 #include "app/system_clock.h"
 #include "settings/config_path.h"
 #include "settings/login_start.h"
@@ -57,7 +58,8 @@ int main() {
 
     const std::vector<std::string> args = tamsel::win32::process_arguments();
     tamsel::win32::InstanceGuard instance(tamsel::CONFIG_PATH());
-    if (instance.hand_over(args)) return 0;
+    // Asked to exit with nothing running: there is nothing to do.
+    if (instance.hand_over(args) || tamsel::parse_startup_flags(args).exit_program) return 0;
 
     tamsel::SystemClock clock;
     tamsel::win32::Win32Loop loop;
