@@ -55,14 +55,52 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
 ; The program holds its files open while it runs, also when it sits in the tray.
-!macro WAIT_FOR_PROGRAM_TO_END
+!define EXIT_WAIT_STEPS 40  ; a quarter of a second each
+
+; Sets $0 to 1 while the program runs: its window is there (hidden in the tray too), or its
+; file `FILE` is still held by a process on its way out.
+!macro PROGRAM_RUNS FILE
+  StrCpy $0 0
+  FindWindow $1 "${WINDOW_CLASS}"
+  ${If} $1 != 0
+    StrCpy $0 1
+  ${ElseIf} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $1 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $0 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; A running program is asked to exit through its single-instance channel: `ASKER`, a copy of
+; the program, is launched with "--exit" and hands it over, and the running one quits as
+; "退出程序" in its tray menu does (asking its user first while a backup runs). After a few
+; seconds without it going, the user is told; cancelling ends the installer before any file of
+; the running program is touched.
+!macro CLOSE_RUNNING_PROGRAM ASKER FILE
   ${Do}
-    FindWindow $0 "${WINDOW_CLASS}"
+    !insertmacro PROGRAM_RUNS "${FILE}"
+    ${If} $0 == 1
+      ExecWait '"${ASKER}" --exit'
+      StrCpy $2 0
+      ${DoWhile} $2 < ${EXIT_WAIT_STEPS}
+        Sleep 250
+        !insertmacro PROGRAM_RUNS "${FILE}"
+        ${If} $0 == 0
+          ${Break}
+        ${EndIf}
+        IntOp $2 $2 + 1
+      ${Loop}
+    ${EndIf}
     ${If} $0 == 0
       ${Break}
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "${PRODUCT} 正在运行。请在托盘图标的菜单中选择“退出程序”，然后点“重试”。" /SD IDCANCEL IDRETRY +2
+      "${PRODUCT} 仍在运行，无法继续。请在托盘图标的菜单中选择“退出程序”，然后点“重试”；点“取消”则中止。" \
+      /SD IDCANCEL IDRETRY +2
     Abort
   ${Loop}
 !macroend
@@ -75,7 +113,11 @@ Function .onInit
 FunctionEnd
 
 Section "Install"
-  !insertmacro WAIT_FOR_PROGRAM_TO_END
+  ; The program about to be installed does the asking: it is there even when the running one
+  ; came from elsewhere, such as the portable zip.
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\tamsel-backup.exe" "${BIN_DIR}\tamsel-backup.exe"
+  !insertmacro CLOSE_RUNNING_PROGRAM "$PLUGINSDIR\tamsel-backup.exe" "$INSTDIR\tamsel-backup.exe"
   SetOutPath "$INSTDIR"
   File "${BIN_DIR}\tamsel-backup.exe"
   File "${BIN_DIR}\tamsel-backup-cli.exe"
@@ -98,7 +140,7 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
-  !insertmacro WAIT_FOR_PROGRAM_TO_END
+  !insertmacro CLOSE_RUNNING_PROGRAM "$INSTDIR\tamsel-backup.exe" "$INSTDIR\tamsel-backup.exe"
   Delete "$INSTDIR\tamsel-backup.exe"
   Delete "$INSTDIR\tamsel-backup-cli.exe"
   Delete "$INSTDIR\uninstall.exe"

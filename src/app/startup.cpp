@@ -25,7 +25,12 @@ void App::_run_autostart_launch_task() {
 }
 
 void App::on_second_launch(const std::vector<std::string>& args) {
-    if (!parse_startup_flags(args).start_hidden) show_normal();
+    const StartupFlags flags = parse_startup_flags(args);
+    if (flags.exit_program) {
+        _tray_exit();  // as the tray's "退出程序", once the hand-over has been answered
+    } else if (!flags.start_hidden) {
+        show_normal();
+    }
 }
 
 }  // namespace tamsel

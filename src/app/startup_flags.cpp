@@ -17,7 +17,7 @@ StartupFlags parse_startup_flags(const std::vector<std::string>& args) {
         seen.insert(std::move(flag));
     }
     return StartupFlags{seen.count("--autostart-launch") > 0, seen.count("--start-hidden") > 0,
-                        seen.count("--auto-run-on-launch") > 0};
+                        seen.count("--auto-run-on-launch") > 0, seen.count("--exit") > 0};
 }
 
 }  // namespace tamsel

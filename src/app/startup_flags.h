@@ -5,11 +5,14 @@
 
 namespace tamsel {
 
-// The three launch flags, read once from the process arguments.
+// The launch flags, read once from the process arguments.
 struct StartupFlags {
     bool autostart_launch = false;
     bool start_hidden = false;
     bool auto_run_on_launch = false;
+    // "--exit": a running instance quits as "退出程序" does (an installer asks this before it
+    // replaces the program); a launch with it never opens a window of its own.
+    bool exit_program = false;
 
     bool operator==(const StartupFlags&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/startup_flags.h"
 #include "settings/config_path.h"
 #include "settings/login_start.h"
 #include "ui/chinese_translations.h"
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
 
     tamsel::InstanceGuard instance(tamsel::CONFIG_PATH());
-    if (instance.hand_over(args)) return 0;
+    // Asked to exit with nothing running: there is nothing to do.
+    if (instance.hand_over(args) || tamsel::parse_startup_flags(args).exit_program) return 0;
 
     tamsel::SystemClock clock;
     tamsel::QtLoop loop;

@@ -75,23 +75,29 @@ layout::Placer move_to(HWND control) {
     };
 }
 
-Control with_leaf(HWND control, std::function<layout::Size()> measure) {
-    return {control, layout::leaf(std::move(measure), move_to(control))};
+Control with_leaf(HWND control, std::function<layout::Size()> measure, layout::Shrink shrink = layout::Shrink::No) {
+    return {control, layout::leaf(std::move(measure), move_to(control), shrink)};
 }
 
-Control label_control(HWND control, int pad_y, int min_chars) {
-    return with_leaf(control, [control, pad_y, min_chars] {
-        const layout::Size text = text_size(control);
-        return layout::Size{std::max(text.width, average_chars(control, min_chars)),
-                            text.height + 2 * scaled(control, pad_y)};
-    });
+Control label_control(HWND control, int pad_y, int min_chars, layout::Shrink shrink = layout::Shrink::No) {
+    return with_leaf(
+        control,
+        [control, pad_y, min_chars] {
+            const layout::Size text = text_size(control);
+            return layout::Size{std::max(text.width, average_chars(control, min_chars)),
+                                text.height + 2 * scaled(control, pad_y)};
+        },
+        shrink);
 }
 
+// As wide as the control itself says its box and text need, so a row of them wastes no room.
 Control check_control(HWND control) {
     return with_leaf(control, [control] {
         const layout::Size text = text_size(control);
         const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, GetDpiForWindow(control));
-        return layout::Size{box + scaled(control, CHECK_GAP) + text.width + 1,
+        SIZE ideal{};
+        const bool told = SendMessageW(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) != FALSE;
+        return layout::Size{told && ideal.cx > 0 ? static_cast<int>(ideal.cx) : box + scaled(control, CHECK_GAP) + text.width + 1,
                             std::max(text.height, box) + 2 * scaled(control, CHECK_PAD_Y)};
     });
 }
@@ -103,6 +109,11 @@ int scaled(HWND control, int v96) { return MulDiv(v96, static_cast<int>(GetDpiFo
 Control plain_label(ControlHost& host, std::string_view text, int min_chars) {
     return label_control(host.add_control(L"STATIC", text, CHILD | SS_LEFTNOWORDWRAP | SS_NOPREFIX), LABEL_PAD_Y,
                          min_chars);
+}
+
+Control note_label(ControlHost& host, std::string_view text) {
+    return label_control(host.add_control(L"STATIC", text, CHILD | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS), LABEL_PAD_Y, 0,
+                         layout::Shrink::ToNothing);
 }
 
 Control section_label(ControlHost& host, std::string_view text) {
@@ -152,6 +163,30 @@ Control edit_box(ControlHost& host, int chars) {
         return layout::Size{chars > 0 ? average_chars(control, chars) + scaled(control, ENTRY_FRAME_X) : 0,
                             line_height(control) + scaled(control, ENTRY_FRAME_Y)};
     });
+}
+
+Control spin_box(ControlHost& host, int chars, int low, int high) {
+    const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&classes);
+    const HWND entry =
+        host.add_control(WC_EDITW, "", CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, WS_EX_CLIENTEDGE);
+    // Placed by the layout beside the entry rather than inside it, so a new layout takes both along.
+    const HWND arrows = host.add_control(UPDOWN_CLASSW, "", CHILD | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS);
+    SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(entry), 0);
+    SendMessageW(arrows, UDM_SETRANGE32, static_cast<WPARAM>(low), static_cast<LPARAM>(high));
+    const auto arrows_width = [arrows] { return GetSystemMetricsForDpi(SM_CXVSCROLL, GetDpiForWindow(arrows)); };
+    const layout::Placer place_entry = move_to(entry);
+    const layout::Placer place_arrows = move_to(arrows);
+    return {entry, layout::leaf(
+                       [entry, chars, arrows_width] {
+                           return layout::Size{average_chars(entry, chars) + scaled(entry, ENTRY_FRAME_X) + arrows_width(),
+                                               line_height(entry) + scaled(entry, ENTRY_FRAME_Y)};
+                       },
+                       [place_entry, place_arrows, arrows_width](layout::Rect r) {
+                           const int arrows_w = std::min(arrows_width(), r.width);
+                           place_entry({r.x, r.y, r.width - arrows_w, r.height});
+                           place_arrows({r.x + r.width - arrows_w, r.y, arrows_w, r.height});
+                       })};
 }
 
 Control progress_bar(ControlHost& host) {

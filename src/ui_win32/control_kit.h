@@ -21,6 +21,9 @@ struct Control {
 
 // A one-line label at least `min_chars` average characters wide.
 Control plain_label(ControlHost& host, std::string_view text, int min_chars = 0);
+// A one-line label as wide as its text that ends in "…" when given less, such as the
+// explanation at the end of a row.
+Control note_label(ControlHost& host, std::string_view text);
 // The bold heading inside the rule and plan groups.
 Control section_label(ControlHost& host, std::string_view text);
 // Labels that show a field: plain, or the quieter hint (the plan summary and the progress
@@ -38,6 +41,9 @@ Control check_box(ControlHost& host, std::string_view text);
 Control radio_button(ControlHost& host, std::string_view text);
 // An entry `chars` average characters wide; with 0 it takes the width it is given.
 Control edit_box(ControlHost& host, int chars);
+// A whole-number entry `chars` average characters wide with up and down arrows at its right,
+// stepping from `low` to `high`; the entry is the control that holds the number.
+Control spin_box(ControlHost& host, int chars, int low, int high);
 Control progress_bar(ControlHost& host);
 // A control that takes all the room it is given, such as a tree or a list.
 Control filling_control(ControlHost& host, const wchar_t* window_class, DWORD style);

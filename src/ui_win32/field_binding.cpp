@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <charconv>
+#include <optional>
+#include <string>
+
 #include "ui_win32/utf16.h"
 
 namespace tamsel::win32 {
@@ -17,6 +21,17 @@ void follow(Field<T>& field, HWND control, Show show) {
 }
 
 void set_checked(HWND button, bool on) { SendMessageW(button, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+std::optional<int> whole_number_in(const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+void show_number(HWND entry, int value) {
+    if (window_text(entry) != std::to_string(value)) set_window_text(entry, std::to_string(value));
+}
 
 }  // namespace
 
@@ -34,6 +49,17 @@ void bind_check_box(ControlHost& host, HWND box, Field<bool>& field) {
     follow(field, box, set_checked);
     host.on_command(box, [box, &field](WORD code) {
         if (code == BN_CLICKED) field.set(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    });
+}
+
+void bind_number_entry(ControlHost& host, HWND entry, Field<int>& field, int low, int high) {
+    follow(field, entry, show_number);
+    host.on_command(entry, [entry, &field, low, high](WORD code) {
+        if (code == EN_CHANGE) {
+            if (const std::optional<int> value = whole_number_in(window_text(entry), low, high)) field.set(*value);
+        } else if (code == EN_KILLFOCUS) {
+            show_number(entry, field.get());
+        }
     });
 }
 

@@ -17,6 +17,10 @@ namespace tamsel::win32 {
 
 void bind_edit(ControlHost& host, HWND edit, Field<std::string>& field);
 void bind_check_box(ControlHost& host, HWND box, Field<bool>& field);
+// A number entry: a whole number from `low` to `high` typed or stepped into it goes to the
+// field at once; anything else leaves the field as it was and is replaced by the field's
+// value when the entry loses the keyboard.
+void bind_number_entry(ControlHost& host, HWND entry, Field<int>& field, int low, int high);
 // Each button stands for one value of the field; choosing it writes that value. A value no
 // button stands for shows none chosen.
 void bind_radio_group(ControlHost& host, const std::vector<std::pair<HWND, std::string>>& choices,

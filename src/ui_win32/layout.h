@@ -41,17 +41,22 @@ class Node {
 public:
     virtual ~Node() = default;
     virtual Size preferred(Scale scale) const = 0;
+    // The narrowest width that cuts nothing; a text that ends in "…" may give up all of its own.
+    virtual int least_width(Scale scale) const = 0;
     virtual void place(Rect area, Scale scale) = 0;
 };
 
 using NodePtr = std::shared_ptr<Node>;
 using Placer = std::function<void(Rect)>;
 
-NodePtr leaf(std::function<Size()> measure, Placer place);
+// A control: its least width is its preferred one, or nothing when `Shrink::ToNothing` (a text
+// that ends in "…" where it is cut).
+enum class Shrink { No, ToNothing };
+NodePtr leaf(std::function<Size()> measure, Placer place, Shrink shrink = Shrink::No);
 
 // Top to bottom. The gap between two items is the first's `below` plus the second's `above`.
-// A `fill` item takes the column's width, any other keeps its own at the left. Extra height
-// stays empty under the last item.
+// A `fill` item takes the column's width, any other keeps its own at the left, cut to the
+// column's width. Extra height stays empty under the last item.
 struct ColumnItem {
     NodePtr node;
     int above = 0;
@@ -62,8 +67,10 @@ NodePtr column(std::vector<ColumnItem> items);
 
 // Left to right, each item after its `gap_before`. Items keep their preferred widths; extra
 // width is shared equally among the `stretch` items (equal shares, not equal widths) and stays
-// empty at the right when none stretches. Too little width is taken from the stretch items in
-// proportion to their widths. Vertically an item is centred, or fills the row's height.
+// empty at the right when none stretches. Too little width is taken from the stretch items:
+// first down to their least widths, in proportion to what each can give, then in proportion to
+// their widths; what they cannot give is cut from the items at the right end, so nothing
+// reaches past the row. Vertically an item is centred, or fills the row's height.
 enum class VAlign { Center, Top, Fill };
 struct RowItem {
     NodePtr node;

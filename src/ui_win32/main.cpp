@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/startup_flags.h"
 #include "app/system_clock.h"
 #include "settings/config_path.h"
 #include "settings/login_start.h"
@@ -32,12 +33,15 @@ bool takes_dialog_keys(const tamsel::win32::MainWindow& window, MSG& message) {
 
 // Runs the messages of this thread until the window is gone; keyboard moves between
 // controls as in a dialog.
-int run_messages(const tamsel::win32::MainWindow& window) {
+int run_messages(tamsel::win32::MainWindow& window) {
     MSG message;
     while (!window.destroyed()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) return got == 0 ? static_cast<int>(message.wParam) : 1;
-        if (takes_dialog_keys(window, message)) continue;
+        if (takes_dialog_keys(window, message)) {
+            window.keep_in_view(GetFocus());  // the keyboard may have moved to a control scrolled away
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -54,7 +58,8 @@ int main() {
 
     const std::vector<std::string> args = tamsel::win32::process_arguments();
     tamsel::win32::InstanceGuard instance(tamsel::CONFIG_PATH());
-    if (instance.hand_over(args)) return 0;
+    // Asked to exit with nothing running: there is nothing to do.
+    if (instance.hand_over(args) || tamsel::parse_startup_flags(args).exit_program) return 0;
 
     tamsel::SystemClock clock;
     tamsel::win32::Win32Loop loop;

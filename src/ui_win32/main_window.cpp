@@ -10,6 +10,7 @@
 #include "ui_win32/path_drops.h"
 #include "ui_win32/picture_icon.h"
 #include "ui_win32/utf16.h"
+#include "ui_win32/vertical_scroll.h"
 #include "ui_win32/window_class.h"
 
 namespace tamsel::win32 {
@@ -22,6 +23,7 @@ constexpr int OUTER_PAD_X = 14;
 constexpr int OUTER_PAD_Y = 12;
 constexpr int GROUP_GAP = 10;
 constexpr int MIDDLE_GAP = 16;  // between the rule group and the plan group
+constexpr int SCROLL_LINE = 20;  // one step of the scroll bar's arrows and of the wheel
 // Menu item ids, far above the controls' ids.
 constexpr UINT FIRST_MENU_ID = 40000;
 
@@ -145,12 +147,17 @@ void MainWindow::build_ui(App& app) {
     lay_out();
 }
 
+// A window lower than the groups scrolls them; the menu bar stays, being outside the client area.
 void MainWindow::lay_out() {
     RECT client{};
     GetClientRect(window_, &client);
     if (!root_ || client.right == 0 || client.bottom == 0) return;
+    const layout::Scale scale{static_cast<int>(dpi())};
+    const int content = root_->preferred(scale).height;
+    const int top = fit_scroll_bar(window_, content, client.bottom);
+    GetClientRect(window_, &client);  // the bar takes its width from the client area
     const std::vector<RECT> before = child_rects(window_);
-    root_->place({0, 0, client.right, client.bottom}, layout::Scale{static_cast<int>(dpi())});
+    root_->place({0, -top, client.right, std::max<int>(client.bottom, content)}, scale);
     const std::vector<RECT> after = child_rects(window_);
     // Frames are drawn through, so a control that moved is redrawn with all it covered before
     // and covers now; nothing else is, so a backup's changing texts do not make the window blink.
@@ -160,6 +167,15 @@ void MainWindow::lay_out() {
         UnionRect(&area, &before[i], &after[i]);
         RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
+}
+
+void MainWindow::keep_in_view(HWND control) {
+    if (control == nullptr || GetParent(control) != window_) return;
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&rect), 2);
+    const int top = scroll_top(window_);
+    if (scroll_to_show(window_, rect.top + top, rect.bottom + top)) lay_out();
 }
 
 bool MainWindow::build_optional_dnd(App& app) {
@@ -205,6 +221,7 @@ void MainWindow::focus_field(FieldId field) {
     const HWND entry = control(entry_name(field));
     if (entry == nullptr) return;
     last_focus_ = entry;
+    keep_in_view(entry);
     SetFocus(entry);
     SendMessageW(entry, EM_SETSEL, 0, -1);
 }
@@ -299,10 +316,19 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             on_menu_command(LOWORD(wparam));
             return 0;
         }
+        if (HIWORD(wparam) == EN_SETFOCUS) keep_in_view(reinterpret_cast<HWND>(lparam));
         const auto found = commands_.find(LOWORD(wparam));
         if (found != commands_.end()) found->second(HIWORD(wparam));
         return 0;
     }
+    case WM_VSCROLL:
+        if (scroll_by_request(window_, LOWORD(wparam), MulDiv(SCROLL_LINE, static_cast<int>(dpi()), 96))) lay_out();
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (scroll_by_wheel(window_, GET_WHEEL_DELTA_WPARAM(wparam), MulDiv(SCROLL_LINE, static_cast<int>(dpi()), 96))) {
+            lay_out();
+        }
+        return 0;
     case WM_SIZE:
         if (wparam != SIZE_MINIMIZED) lay_out();
         return 0;

@@ -62,8 +62,10 @@ public:
     // Shows the window at start-up unless the app has already decided where it goes.
     void show_at_start();
     bool destroyed() const { return destroyed_; }
-    // Places every control for the window's present size and DPI.
+    // Places every control for the window's present size, DPI and scroll position.
     void lay_out();
+    // Scrolls the least that shows the whole of one of the window's controls.
+    void keep_in_view(HWND control);
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

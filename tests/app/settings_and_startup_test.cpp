@@ -271,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagsCase{"value appended", {"--autostart-launch=1", "--start-hidden", "--auto-run-on-launch"},
                   {false, true, true}, false, false},
         FlagsCase{"two flags in one argument", {"--autostart-launch --start-hidden"}, {}, false, false},
-        FlagsCase{"launch flag alone", {"--autostart-launch"}, {true, false, false}, false, false}),
+        FlagsCase{"launch flag alone", {"--autostart-launch"}, {true, false, false}, false, false},
+        FlagsCase{"exit", {"--Exit", "--start-hidden"}, {false, true, false, true}, false, false}),
     [](const auto& info) { return test_name(info.param.name); });
 
 TEST_F(SettingsAppTest, StartHiddenHidesAfter300Milliseconds) {

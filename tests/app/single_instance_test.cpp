@@ -39,5 +39,26 @@ TEST_F(AppTest, ASecondLaunchShowsTheWindowUnlessItAsksToStartHidden) {
     EXPECT_EQ(std::count(rig_.shell.calls.begin(), rig_.shell.calls.end(), "show_normal"), 1);
 }
 
+// What an installer sends before it replaces the program.
+TEST_F(AppTest, ASecondLaunchAskingToExitQuitsAsTheTrayExitDoes) {
+    rig_.tray.loadable = false;
+    make_app();
+    fill_valid_paths();
+    app().start_backup_manual();
+    rig_.shell.next_answer = false;
+    app().on_second_launch({"--exit"});
+    EXPECT_TRUE(rig_.shell.questions.empty()) << "nothing is asked while the hand-over waits for its answer";
+    rig_.loop.advance(std::chrono::milliseconds(0));
+    ASSERT_EQ(rig_.shell.questions.size(), 1u);
+    EXPECT_EQ(rig_.shell.questions[0].second, "当前有备份在执行，确定要退出吗？");
+    EXPECT_EQ(std::count(rig_.shell.calls.begin(), rig_.shell.calls.end(), "destroy"), 0);
+
+    rig_.shell.next_answer = true;
+    app().on_second_launch({" --EXIT "});
+    rig_.loop.advance(std::chrono::milliseconds(0));
+    EXPECT_EQ(std::count(rig_.shell.calls.begin(), rig_.shell.calls.end(), "destroy"), 1);
+    EXPECT_EQ(std::count(rig_.shell.calls.begin(), rig_.shell.calls.end(), "show_normal"), 0);
+}
+
 }  // namespace
 }  // namespace tamsel::testing

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Windows installer silently under wine, starts the installed program, then
-# uninstalls it and checks what went and what stayed. Runs in the wine prefix and on the
+# Installs the Windows installer silently under wine, starts the installed program, installs
+# again over the running program (which is asked to exit first), then uninstalls it and checks
+# what went and what stayed. Runs in the wine prefix and on the
 # display the caller set up (WINEPREFIX, DISPLAY).
 #   run_installer_test.sh INSTALLER.exe
 set -euo pipefail
@@ -15,6 +16,8 @@ check() {  # check "what" command...
   if "$@"; then echo "ok      $what"; else echo "FAILED  $what" >&2; failures=$((failures + 1)); fi
 }
 absent() { ! "$@"; }
+# A process of this shell that has not ended (one that has ended but is not yet waited for counts as ended).
+running() { local state; state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]; }
 
 windows_folder() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
@@ -44,7 +47,19 @@ for _ in $(seq 60); do
   sleep 0.5
 done
 check "installed program opens its window" $window_found
-check "installed program keeps running" kill -0 "$program"
+check "installed program keeps running" running "$program"
+
+# An upgrade while the program runs: the program is asked to exit, then its files are replaced.
+rm "$install_dir/tamsel-backup-cli.exe"
+changed_before=$(stat -c %Z "$install_dir/tamsel-backup.exe")
+sleep 1
+upgrade_code=0
+"$wine" "$installer" /S || upgrade_code=$?
+check "upgrade over the running program succeeds" test "$upgrade_code" -eq 0
+for _ in $(seq 40); do running "$program" || break; sleep 0.5; done
+check "running program ended by the upgrade" absent running "$program"
+check "program file replaced" test "$(stat -c %Z "$install_dir/tamsel-backup.exe")" -gt "$changed_before"
+check "command-line program installed again" test -f "$install_dir/tamsel-backup-cli.exe"
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 "$wineserver" -w

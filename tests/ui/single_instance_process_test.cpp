@@ -87,5 +87,26 @@ TEST_F(SingleInstanceProcess, ASecondLaunchHandsOverAndEndsAndACrashedInstanceLe
     EXPECT_TRUE(answers_while_running(third_));
 }
 
+// What an installer does before it replaces the program.
+TEST_F(SingleInstanceProcess, ALaunchAskingToExitEndsTheRunningOneAndAloneStartsNothing) {
+    start(first_, {});
+    ASSERT_TRUE(answers_while_running(first_));
+
+    QProcess second;
+    start(second, {"--exit"});
+    ASSERT_TRUE(second.waitForFinished(START_MS));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(first_.waitForFinished(START_MS)) << "the running one quits";
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first_.exitCode(), 0);
+    ASSERT_FALSE(std::filesystem::exists(socket_name().toStdString()));
+
+    QProcess alone;
+    start(alone, {"--exit"});
+    ASSERT_TRUE(alone.waitForFinished(START_MS));
+    EXPECT_EQ(alone.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(socket_name().toStdString())) << "it never became the running one";
+}
+
 }  // namespace
 }  // namespace tamsel::testing

@@ -11,8 +11,8 @@ namespace {
 // Leaves of fixed sizes that write down where they were put.
 class Board {
 public:
-    NodePtr box(const std::string& name, int width, int height) {
-        return leaf([=] { return Size{width, height}; }, [this, name](Rect r) { placed[name] = r; });
+    NodePtr box(const std::string& name, int width, int height, Shrink shrink = Shrink::No) {
+        return leaf([=] { return Size{width, height}; }, [this, name](Rect r) { placed[name] = r; }, shrink);
     }
     std::map<std::string, Rect> placed;
 };
@@ -49,6 +49,43 @@ TEST(LayoutTest, RowWithoutStretchLeavesExtraWidthEmptyAndShrinksStretchItemsByT
     tight->place({0, 0, 360, 10}, {96});
     EXPECT_EQ(board.placed["big"].width, 270);
     EXPECT_EQ(board.placed["small"].width, 90);
+}
+
+// Narrower than its fixed items: nothing may reach past the area it was given.
+TEST(LayoutTest, TooNarrowRowsAndColumnsCutTheirItemsAtTheRightEdge) {
+    Board board;
+    NodePtr tight = row({{board.box("lead", 60, 10)}, {board.box("entry", 0, 10), 5, true}, {board.box("tail", 80, 10), 5}});
+    tight->place({10, 0, 100, 10}, {96});
+    EXPECT_EQ(board.placed["entry"], (Rect{75, 0, 0, 10}));
+    EXPECT_EQ(board.placed["tail"], (Rect{80, 0, 30, 10})) << "cut at x = 110";
+
+    NodePtr gone = row({{board.box("first", 50, 10)}, {board.box("second", 20, 10), 10}});
+    gone->place({0, 0, 55, 10}, {96});
+    EXPECT_EQ(board.placed["second"], (Rect{55, 0, 0, 10})) << "an item past the edge keeps no width";
+
+    NodePtr stack = column({{board.box("wide", 300, 10)}, {board.box("small", 20, 10)}});
+    stack->place({0, 0, 120, 100}, {96});
+    EXPECT_EQ(board.placed["wide"].width, 120);
+    EXPECT_EQ(board.placed["small"].width, 20);
+}
+
+// Two groups side by side, the right one with an explanation that may end in "…": a shortage
+// comes from the explanation before anything is cut.
+TEST(LayoutTest, TooLittleWidthComesFirstFromWhatMayShrinkToNothing) {
+    Board board;
+    NodePtr left = column({{board.box("choice", 100, 10)}});
+    NodePtr right = column({{board.box("days", 120, 10)},
+                            {row({{board.box("lead", 40, 10)}, {board.box("note", 100, 10, Shrink::ToNothing), 5, true}}),
+                             0, 0, true}});
+    NodePtr middle = row({{left, 0, true}, {right, 10, true}});
+    EXPECT_EQ(middle->preferred({96}).width, 100 + 10 + 145);
+    EXPECT_EQ(middle->least_width({96}), 100 + 10 + 120);
+
+    middle->place({0, 0, 240, 100}, {96});
+    EXPECT_EQ(board.placed["choice"].width, 100);
+    EXPECT_EQ(board.placed["days"].width, 120);
+    EXPECT_EQ(board.placed["note"].x, 155);
+    EXPECT_EQ(board.placed["note"].width, 85);
 }
 
 TEST(LayoutTest, InsetKeepsItsMarginsAndFramesTheWholeArea) {

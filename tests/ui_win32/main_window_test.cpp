@@ -30,7 +30,10 @@ TEST_F(MainWindowTest, OpensWithTitleSizeAndLeastSize) {
 
     SetWindowPos(window.handle(), nullptr, 0, 0, 200, 200, SWP_NOZORDER | SWP_NOMOVE);
     const RECT shrunk = client_rect(window.handle());
-    EXPECT_EQ(width_of(shrunk), scaled(window, 840));
+    // The groups no longer fit in the height, so the scroll bar takes its width from the 840.
+    ASSERT_TRUE(GetWindowLongW(window.handle(), GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(width_of(shrunk) + GetSystemMetricsForDpi(SM_CXVSCROLL, GetDpiForWindow(window.handle())),
+              scaled(window, 840));
     EXPECT_EQ(height_of(shrunk), scaled(window, 620));
 }
 
@@ -46,6 +49,7 @@ TEST_F(MainWindowTest, ShowsEveryTextOfTheWindow) {
         "固定时刻", "时间1", "格式 HH:MM", "时间2", "格式 HH:MM", "时间3", "格式 HH:MM",
         "固定间隔", "每隔", "备份一次（格式 HH:MM:SS，例如 00:30:00）",
         "触发后延迟", "后再执行（格式 HH:MM:SS，例如 00:00:10）", "检查间隔（秒）",
+        "超过", "天没有完成的备份时在托盘提醒", "错过的计划时刻在开机或唤醒后补做一次",
         "定时触发时隐藏运行（仅托盘/日志提示）", "托盘气泡提示完成/错误",
         "开机自动运行（开机后自动托盘运行，并自动进入执行状态）",
         "执行与状态", "开始备份", "停止当前任务", "保存设置", "最小化到托盘", "已处理 0 / 0",
@@ -69,7 +73,8 @@ TEST_F(MainWindowTest, ChoicesAndButtonsOpenInTheirFirstStates) {
     const ButtonCase cases[] = {
         {"mode_mirror", true, true},   {"mode_new_only", false, true}, {"compare_mtime", true, true},
         {"compare_hash", false, true}, {"enable_sched", false, true},  {"day_0", false, true},
-        {"time_enable_0", false, true}, {"hidden_run", true, true},    {"tray_notify", true, true},
+        {"time_enable_0", false, true}, {"make_up_missed", false, true}, {"hidden_run", true, true},
+        {"tray_notify", true, true},
         {"autostart", false, true},    {"btn_start", false, true},     {"btn_stop", false, false},
         {"btn_save", false, true},     {"btn_hide", false, true},
     };
@@ -81,7 +86,7 @@ TEST_F(MainWindowTest, ChoicesAndButtonsOpenInTheirFirstStates) {
     const std::pair<const char*, const char*> entries[] = {
         {"src_entry", ""},          {"dst_entry", ""},           {"time_entry_0", "23:00"},
         {"time_entry_1", "00:00"},  {"time_entry_2", "00:00"},   {"interval_entry", "00:30:00"},
-        {"delay_entry", "00:00:10"}, {"check_interval_entry", "3"},
+        {"delay_entry", "00:00:10"}, {"check_interval_entry", "3"}, {"stale_days_entry", "3"},
     };
     for (const auto& [name, text] : entries) EXPECT_EQ(text_of(control(name)), text) << name;
     EXPECT_EQ(progress_of(control("progress")), 0);
@@ -135,6 +140,31 @@ TEST_F(MainWindowTest, ControlsAndFieldsFollowEachOther) {
     EXPECT_EQ(progress_of(control("progress")), 66);
     app->stop_enabled.set(true);
     EXPECT_TRUE(IsWindowEnabled(control("btn_stop")));
+}
+
+// The stepping entry keeps the last whole number of days it was given from 1 to 365.
+TEST_F(MainWindowTest, HealthControlsAndTheirFieldsFollowEachOther) {
+    const HWND days = control("stale_days_entry");
+    type_into(days, "14");
+    EXPECT_EQ(app->stale_days_var.get(), 14);
+    SendMessageW(days, WM_KEYDOWN, VK_UP, 0);  // the arrow key steps, as the arrow buttons do
+    EXPECT_EQ(app->stale_days_var.get(), 15);
+    for (const char* refused : {"0", "366", "", "1x"}) {
+        type_into(days, refused);
+        EXPECT_EQ(app->stale_days_var.get(), 15) << refused;
+    }
+    SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(days), EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(days));
+    EXPECT_EQ(text_of(days), "15") << "leaving the entry shows the days in force";
+    app->stale_days_var.set(365);
+    EXPECT_EQ(text_of(days), "365");
+    SendMessageW(days, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(app->stale_days_var.get(), 365) << "no step past the last day";
+
+    click(control("make_up_missed"));
+    EXPECT_TRUE(app->make_up_missed_var.get());
+    app->make_up_missed_var.set(false);
+    EXPECT_FALSE(is_checked(control("make_up_missed")));
 }
 
 HWND group_titled(HWND window, const std::string& title) {

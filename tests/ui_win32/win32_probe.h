@@ -24,6 +24,8 @@ RECT client_rect(HWND window);
 // A child's rectangle in its parent's client coordinates.
 RECT rect_in_parent(HWND child);
 int width_of(const RECT& rect);
+// The width of the control's text on one line in the control's font.
+int text_width(HWND control);
 int height_of(const RECT& rect);
 
 struct ChildControl {
