@@ -48,6 +48,10 @@ protected:
         pump_messages();
     }
 
+    // The app goes first: ports a derived fixture owns (a real loop) are gone before this
+    // class's members are.
+    void TearDown() override { app.reset(); }
+
     virtual AppPorts ports() {
         AppPorts result{clock, loop, window, tray(), login_start(), {}, home / ".tamsel_backup_config.json"};
         result.worker_factory = workers.factory();
