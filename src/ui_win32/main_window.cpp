@@ -289,11 +289,7 @@ void MainWindow::on_menu_command(UINT id) {
 }
 
 void MainWindow::on_dpi_changed(UINT new_dpi, const RECT& suggested) {
-    auto fonts = std::make_unique<UiFonts>(new_dpi);
-    for (const auto& [control, role] : controls_) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->get(role)), FALSE);
-    }
-    fonts_ = std::move(fonts);
+    fonts_ = refont_controls(new_dpi, controls_);
     set_icons();
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -129,11 +129,7 @@ RECT ToolWindow::centred_frame() const {
 }
 
 void ToolWindow::on_dpi_changed(UINT dpi, const RECT& suggested) {
-    auto fonts = std::make_unique<UiFonts>(dpi);
-    for (const auto& [control, role] : controls_) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->get(role)), FALSE);
-    }
-    fonts_ = std::move(fonts);
+    fonts_ = refont_controls(dpi, controls_);
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     lay_out();

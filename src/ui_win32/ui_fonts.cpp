@@ -56,4 +56,12 @@ UiFonts::~UiFonts() {
     DeleteObject(bold_);
 }
 
+std::unique_ptr<UiFonts> refont_controls(UINT dpi, const std::vector<std::pair<HWND, FontRole>>& controls) {
+    auto fonts = std::make_unique<UiFonts>(dpi);
+    for (const auto& [control, role] : controls) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->get(role)), FALSE);
+    }
+    return fonts;
+}
+
 }  // namespace tamsel::win32

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "ui_win32/control_host.h"
 
 namespace tamsel::win32 {
@@ -21,5 +25,8 @@ private:
     HFONT normal_;
     HFONT bold_;
 };
+
+// Fonts for `dpi`, already given to every control in its role (without a redraw: a layout follows).
+std::unique_ptr<UiFonts> refont_controls(UINT dpi, const std::vector<std::pair<HWND, FontRole>>& controls);
 
 }  // namespace tamsel::win32
