@@ -20,6 +20,7 @@ public:
     // Reads stdout until it holds `marker` (or ends); returns whether it does.
     bool wait_for_output(const std::string& marker);
     void send(int signal_number) const;
+    pid_t pid() const { return pid_; }
     // Whether the child ends within `wait` (its output is collected later by finish).
     bool ends_within(std::chrono::milliseconds wait);
     // Reads both streams to their end and waits for the child; returns the wait status.

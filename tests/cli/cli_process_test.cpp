@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -130,6 +133,20 @@ protected:
         }
         return -1;
     }
+    // Waits (bounded) until a thread of the run is blocked reading the pipe: a stop sent earlier
+    // could be noticed as the copy begins, before its first read, and drop the pipe.
+    static void wait_until_reading_the_pipe(const CliProcess& cli) {
+        const fs::path tasks = "/proc/" + std::to_string(cli.pid()) + "/task";
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            std::error_code error;
+            for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+                std::ifstream wchan(task.path() / "wchan");
+                std::string waits_in;
+                if (wchan >> waits_in && waits_in.find("pipe_read") != std::string::npos) return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 };
 
 TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
@@ -137,14 +154,28 @@ TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
     const int fd = pipe_writer_once_read();
     ASSERT_GE(fd, 0);
+    wait_until_reading_the_pipe(cli);
     cli.send(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the runner pass the stop on
-    ASSERT_EQ(::write(fd, "x", 1), 1);
+    // Where the wait above can't see the threads, the copy may still notice the stop before its
+    // first read and drop the pipe; the write then finds no reader, which must fail the write,
+    // not end this test program.
+    const auto old_action = std::signal(SIGPIPE, SIG_IGN);
+    const ssize_t written = ::write(fd, "x", 1);
+    const int write_error = errno;
+    std::signal(SIGPIPE, old_action);
     ::close(fd);
 
     EXPECT_EQ(exit_code(cli.finish()), 2);
     const Lines out = lines_of(cli.out);
-    EXPECT_EQ(Lines(out.end() - 3, out.end()), (Lines{"➕ 新建：pipe", "⛔ 用户中断。", "⛔ 用户中断。"}));
+    const Lines end{"⛔ 用户中断。", "⛔ 用户中断。"};
+    if (written == 1) {
+        EXPECT_EQ(Lines(out.end() - 3, out.end()), (Lines{"➕ 新建：pipe", end[0], end[1]}));
+    } else {
+        EXPECT_EQ(write_error, EPIPE);
+        EXPECT_EQ(Lines(out.end() - 2, out.end()), end);
+        EXPECT_EQ(cli.out.find("新建"), std::string::npos) << "a dropped copy is never reported";
+    }
 }
 
 TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
@@ -152,6 +183,7 @@ TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
     const int fd = pipe_writer_once_read();
     ASSERT_GE(fd, 0);
+    wait_until_reading_the_pipe(cli);
     cli.send(SIGINT);
     // Two signals may merge while the first is still pending on a busy machine, so send again until
     // a second one has been delivered; the first alone cannot end a run held open by the pipe.
