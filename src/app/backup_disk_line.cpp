@@ -2,7 +2,6 @@
 
 #include "common/bytes_text.h"
 #include "common/path_text.h"
-#include "schedule/white_space.h"
 
 namespace tamsel {
 
@@ -55,7 +54,7 @@ void BackupDiskLine::refresh_after(int milliseconds) {
 }
 
 void BackupDiskLine::measure(const DiskLineRequest& request) {
-    const std::string root = trim_white_space(request.root);
+    const std::string& root = request.root;
     if (root.empty()) {
         measured_root_.clear();
         line_.set(NO_ROOT_TEXT);

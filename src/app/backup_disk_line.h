@@ -11,7 +11,7 @@
 
 namespace tamsel {
 
-// The backup root the overview's disk line describes: its text as typed, and whether a run
+// The backup root the overview's disk line describes: its text without surrounding blanks, and whether a run
 // completed into it before (so its absence means an unplugged disk, not a first backup).
 struct DiskLineRequest {
     std::string root;
