@@ -74,6 +74,8 @@ public:
     Field<bool> autostart_var{FORM_DEFAULTS.autostart};
     // The archive cleanup rules and reserve, edited in the cleanup window and saved with the form.
     CleanupSettings cleanup_settings = FORM_DEFAULTS.cleanup;
+    // The cap on files a run works on at once; only in the settings file, kept as read.
+    int max_jobs = FORM_DEFAULTS.max_jobs;
     Field<bool> make_up_missed_var{FORM_DEFAULTS.make_up_missed_runs};
     Field<int> stale_days_var{FORM_DEFAULTS.stale_days};
     Field<std::string> status_var{"待机中"};

@@ -102,6 +102,7 @@ void App::_start_worker(const std::string& src, const std::string& dst, const st
     run_record_ = new_run_record(trigger_source, dst);
     WorkerRequest request{src, dst, parse_run_options(mode, compare_mode), std::nullopt, cleanup_settings};
     request.options.trigger = trigger_source;
+    request.options.max_jobs = max_jobs;
     if (silent) request.log_file = _build_logfile_path(dst);
     worker = worker_factory_(request, event_queue);
     current_run_id_ = worker->run_id();

@@ -105,6 +105,7 @@ SettingsForm App::settings_form() const {
     form.cleanup = cleanup_settings;
     form.make_up_missed_runs = make_up_missed_var.get();
     form.stale_days = stale_days_var.get();
+    form.max_jobs = max_jobs;
     return form;
 }
 
@@ -130,6 +131,7 @@ void App::apply_settings_form(const SettingsForm& form) {
     autostart_var.set(form.autostart);
     make_up_missed_var.set(form.make_up_missed_runs);
     stale_days_var.set(form.stale_days);
+    max_jobs = form.max_jobs;
 }
 
 }  // namespace tamsel

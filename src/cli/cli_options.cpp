@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "common/max_jobs.h"
 #include "common/value_error.h"
 
 namespace tamsel::cli {
@@ -12,6 +13,7 @@ const char* const USAGE_TEXT =
     "用法：tamsel-backup-cli --src 目录 --dst 目录 [--mode mirror|new_only] [--compare mtime|hash]\n"
     "                        [--log-file 文件] [--quiet] [--json]\n"
     "                        [--keep-days N] [--keep-versions K] [--max-archive-size 大小] [--reserve 大小]\n"
+    "                        [--jobs N]\n"
     "      tamsel-backup-cli versions --dst 备份根目录 路径 [--json]\n"
     "      tamsel-backup-cli restore --dst 备份根目录 --to 目录 [--as-of \"YYYY-MM-DD HH:MM[:SS]\"]\n"
     "                        [--path 路径] [--json]\n"
@@ -29,6 +31,7 @@ const char* const USAGE_TEXT =
     "  --keep-versions K   每个文件总保留最新的 K 个归档版本（默认 1）\n"
     "  --max-archive-size 大小  archive 超过此大小时从最旧的版本删起\n"
     "  --reserve 大小      备份盘至少留出的空间；不够时先清理归档\n"
+    "  --jobs N            最多同时处理 N 个文件（默认按备份盘的响应快慢自动选择）\n"
     "  --dry-run           prune：只列出将删除的版本，不做改动\n"
     "  --allow-mass-cleanup  prune：确认上次大量替换或删除后仍然清理\n"
     "  --help              显示本帮助\n"
@@ -88,6 +91,16 @@ void require(const std::string& value, const char* missing) {
     if (value.empty()) throw ValueError(missing);
 }
 
+std::size_t positive_number(const std::string& option, const std::string& text, std::size_t most = SIZE_MAX) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || number == 0 || number > most) {
+        throw ValueError(option + " 需要一个" + (most == SIZE_MAX ? std::string() : "不大于 " + std::to_string(most) + " 的") +
+                         "正整数，收到：" + text);
+    }
+    return number;
+}
+
 std::int64_t whole_number(const std::string& option, const std::string& value) {
     const bool digits = !value.empty() && value.size() <= 9 &&
                         value.find_first_not_of("0123456789") == std::string::npos;
@@ -132,6 +145,10 @@ const OptionTable<CliOptions>& backup_options() {
              }},
             {"--reserve",
              [](CliOptions& o, const std::string& v) { o.reserve_bytes = archive::parse_size_text(v, "--reserve"); }},
+            {"--jobs",
+             [](CliOptions& o, const std::string& v) {
+                 o.max_jobs = static_cast<int>(positive_number("--jobs", v, MAX_JOBS_CAP));
+             }},
         },
         {
             {"--quiet", [](CliOptions& o) { o.quiet = true; }},
@@ -185,20 +202,12 @@ const OptionTable<RestoreOptions>& restore_options() {
     return table;
 }
 
-std::size_t limit_number(const std::string& text) {
-    std::size_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size() || number == 0) {
-        throw ValueError("--limit 需要一个正整数，收到：" + text);
-    }
-    return number;
-}
 
 const OptionTable<HistoryOptions>& history_options() {
     static const OptionTable<HistoryOptions> table{
         {
             {"--dst", [](HistoryOptions& o, const std::string& v) { o.dst = v; }},
-            {"--limit", [](HistoryOptions& o, const std::string& v) { o.limit = limit_number(v); }},
+            {"--limit", [](HistoryOptions& o, const std::string& v) { o.limit = positive_number("--limit", v); }},
         },
         {{"--json", [](HistoryOptions& o) { o.json = true; }}},
         {},

@@ -19,6 +19,7 @@ struct CliOptions {
     bool json = false;
     archive::CleanupRules rules;  // applied after a completed mirror run
     std::int64_t reserve_bytes = 0;
+    int max_jobs = 0;  // 0: as many files at once as suit the backup disk
 };
 
 enum class CliAction { run, help, version, versions, restore, prune, history };

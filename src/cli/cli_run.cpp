@@ -76,6 +76,7 @@ int run_backup_command(const CliOptions& options) {
     auto queue = std::make_shared<EventQueue>();
     RunOptions run_options = parse_run_options(options.mode, options.compare);
     run_options.trigger = "cli";
+    run_options.max_jobs = options.max_jobs;
     BackupWorker worker(options.src, options.dst, std::move(run_options), queue, options.log_file);
     worker.set_archive_hooks(archive::cleanup_hooks(options.rules, options.reserve_bytes, std::chrono::system_clock::now));
     ProgressDisplay display(stderr_is_terminal());

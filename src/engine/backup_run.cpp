@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <system_error>
 #include <optional>
 #include <utility>
@@ -14,11 +18,13 @@
 #include "common/text_line_end.h"
 #include "engine/compare_changed.h"
 #include "engine/copy_context.h"
-#include "engine/file_bytes_throttle.h"
+#include "engine/file_work.h"
 #include "engine/human_exc.h"
+#include "engine/ordered_pool.h"
 #include "engine/path_helpers.h"
 #include "engine/folder_pairs.h"
 #include "engine/platform_files.h"
+#include "engine/pool_size.h"
 #include "engine/read_ahead.h"
 #include "engine/run_lock.h"
 #include "engine/run_journal.h"
@@ -76,8 +82,6 @@ class BackupRun {
 public:
     BackupRun(const RunSetup& setup, EventQueue& queue, std::uint64_t run_id, const std::atomic<bool>& stop)
         : setup_(setup), queue_(queue), run_id_(run_id), stop_(stop) {
-        copy_context_.stop = &stop_;
-        copy_context_.on_block = [this](std::uint64_t done, std::uint64_t size) { report_bytes(done, size); };
         reader_context_.stop = &stop_;
     }
 
@@ -92,6 +96,7 @@ public:
             run_steps();
         } catch (...) {
             const std::string report = human_exc();
+            stop_file_threads();
             writelog("❌ 未处理异常：\n" + report);
             close_journal("failed");
             emit(event::Stats{counters()});
@@ -122,6 +127,7 @@ private:
 
     // `result` closes the journal of a run that holds the lock; a refused run has none.
     void end(const std::string& last_line, bool finished, const char* result = nullptr) {
+        stop_file_threads();
         writelog(last_line);
         if (result != nullptr) close_journal(result);
         emit(event::Finished{finished, last_line});
@@ -156,10 +162,13 @@ private:
         flush_journal();
     }
 
-    void journal_file(const char* op, const fs::path& rel, const std::optional<fs::path>& archive = std::nullopt,
-                      const std::optional<platform::FileStamp>& stamp = std::nullopt) {
-        if (archive) archived_.push_back(*archive);
+    // `outcome` gives the file's time and size, and where its old copy went, if anywhere.
+    void journal_file(const char* op, const fs::path& rel, const FileOutcome& outcome = {}) {
+        std::optional<fs::path> archive;
+        if (!outcome.archived_at.empty()) archive = outcome.archived_at;
+        if (archive && !outcome.archive_listed) archived_.push_back(*archive);
         if (!journal_) return;
+        const std::optional<platform::FileStamp>& stamp = outcome.stamp;
         journal_->file(op, rel, archive, stamp ? static_cast<std::int64_t>(stamp->size) : 0,
                        stamp ? stamp->whole_seconds : 0);
     }
@@ -194,6 +203,9 @@ private:
         if (mirror_mode()) targets_->make_folders(mirror_dir_);
         start_space_guard();
         checks_.emplace(setup_.options.traits ? *setup_.options.traits : probe_target_traits(root), root);
+        const std::chrono::nanoseconds answer_time =
+            setup_.options.answer_time ? *setup_.options.answer_time : answer_time_of(root);
+        jobs_ = pool_size(answer_time, std::thread::hardware_concurrency(), setup_.options.max_jobs);
 
         scan();
         checks_->settle_clashes(sources_);
@@ -204,6 +216,7 @@ private:
         writelog(std::string("模式：") + (mirror_mode() ? "镜像 + 回收档" : "仅新增") + "；变化判断：" +
                  (hash_mode() ? "哈希校验" : "修改时间+大小"));
         writelog("本次共需检查文件数：" + std::to_string(total_));
+        writelog(pool_size_text(jobs_, answer_time));
         if (!copy_pass()) return;
         flush_journal();
         if (mirror_mode()) {
@@ -229,79 +242,206 @@ private:
         total_ = static_cast<std::int64_t>(sources_.size());
     }
 
-    // False when a stop ended the run.
+    using ItemWork = std::function<FileOutcome(std::size_t item, FileTools& tools)>;
+    using ItemReport = std::function<void(std::size_t item, FileOutcome& outcome)>;
+
+    // False when a stop or a full disk ended the run.
     bool copy_pass() {
-        SourceFactsReader read_source(sources_, setup_.src_dir, area(), hash_mode(), &reader_context_);
-        // "new_only" never compares, so nothing of the source is read ahead there.
-        const std::size_t compared = mirror_mode() ? sources_.size() : 0;
-        SourceReadAhead source_ahead(compared, [&read_source](std::size_t file) { return read_source(file); });
-        FolderPairs folders(sources_, setup_.src_dir, area());
-        for (std::size_t file = 0; file < sources_.size(); ++file) {
-            // The second thread ends before the run reports its end, so nothing of the run
-            // is still reading once "finished" is out.
-            if (stop_) source_ahead.stop();
-            if (stop_noticed()) return false;
-            try {
-                copy_one(file, folders.of(file), source_ahead);
-            } catch (const CopyStopped&) {
-                source_ahead.stop();
-                return !stop_noticed();
-            } catch (const SpaceShort& short_of) {
-                source_ahead.stop();
-                end(space_short_text(short_of.room), false, "failed");
-                return false;
-            } catch (const std::exception& e) {
-                ++count_errors_;
-                writelog("⚠️ 出错：" + display_rel(file) + " -> " + checks_->failure_text(e));
-                journal_file("error", sources_.rel_of(file));
+        // With a pool, each of its threads reads the source files it works on; otherwise a
+        // second thread reads them ahead. "new_only" never compares, so reads nothing ahead.
+        own_tools_ = tools_for(*targets_);
+        if (jobs_ > 1 || !mirror_mode()) {
+            own_tools_->source_facts = own_source_reader(*own_tools_);
+        } else {
+            source_ahead_.emplace(sources_.size(), own_source_reader(*own_tools_));
+            own_tools_->source_facts = [this](std::size_t file) { return source_ahead_->take(file); };
+        }
+        own_tools_->may_make_room = true;
+        const bool completed = work_in_order(
+            sources_.size(), [this](std::size_t file, FileTools& tools) { return copy_one(file, tools); },
+            [this](std::size_t file, FileOutcome& outcome) { report_copy(file, outcome); });
+        stop_file_threads();
+        return completed;
+    }
+
+    std::unique_ptr<FileTools> tools_for(platform::TargetFolders& targets) {
+        auto tools = std::make_unique<FileTools>(targets, FolderPairs(sources_, setup_.src_dir, area()), stop_);
+        FileTools& at = *tools;
+        tools->copy.on_block = [this, &at](std::uint64_t done, std::uint64_t size) { report_bytes(at, done, size); };
+        return tools;
+    }
+
+    FileTools::SourceFactsOf own_source_reader(FileTools& tools) {
+        tools.own_reader =
+            std::make_unique<SourceFactsReader>(sources_, setup_.src_dir, area(), hash_mode(), &reader_context_);
+        return [reader = tools.own_reader.get()](std::size_t file) { return (*reader)(file); };
+    }
+
+    // Works on items 0..count-1, on the pool's threads where the run has more than one, and
+    // reports each in order. A copy that found the disk short is done again on this thread,
+    // which alone may have the cleanup make room; the pool stops for the rest of the pass
+    // then, so nothing is written while the cleanup works. False when the run ended.
+    bool work_in_order(std::size_t count, const ItemWork& work, const ItemReport& report) {
+        start_pool(count, work);
+        for (std::size_t item = 0; item < count; ++item) {
+            if (stop_) return end_after(item, report);
+            FileOutcome outcome = outcome_of(item, work);
+            if (outcome.kind == FileOutcome::Kind::Stopped) return end_after(item + 1, report);
+            if (outcome.kind == FileOutcome::Kind::ShortOfRoom) {
+                return end_after(item + 1, report, space_short_text(outcome.room));
+            }
+            if (outcome.unhandled) std::rethrow_exception(outcome.unhandled);
+            report(item, outcome);
+        }
+        pool_.reset();
+        return true;
+    }
+
+    void start_pool(std::size_t count, const ItemWork& work) {
+        if (jobs_ < 2 || count < 2) return;
+        while (pool_tools_.size() < jobs_) {
+            std::unique_ptr<platform::TargetFolders> targets = targets_->for_another_thread();
+            pool_tools_.push_back(tools_for(*targets));
+            FileTools& tools = *pool_tools_.back();
+            tools.own_targets = std::move(targets);
+            tools.source_facts = own_source_reader(tools);
+        }
+        pool_outcomes_.assign(OrderedPool::WINDOW, {});
+        pool_.emplace(count, jobs_, [this, &work](std::size_t item, std::size_t thread) {
+            pool_outcomes_[item % OrderedPool::WINDOW] = caught([&] { return work(item, *pool_tools_[thread]); });
+        });
+    }
+
+    FileOutcome outcome_of(std::size_t item, const ItemWork& work) {
+        if (pool_ && pool_->wait_for(item)) {
+            FileOutcome outcome = std::move(pool_outcomes_[item % OrderedPool::WINDOW]);
+            if (outcome.kind != FileOutcome::Kind::ShortOfRoom) return outcome;
+            pool_->stop();
+            count_in_archived_after(item);
+        }
+        return caught([&] { return work(item, *own_tools_); });
+    }
+
+    // The copies that threads of the stopped pool moved into the archive, counted in before
+    // their reports, so a cleanup asked to make room meanwhile leaves them alone.
+    void count_in_archived_after(std::size_t item) {
+        for (std::size_t later = item + 1; later < pool_->handed_out(); ++later) {
+            if (!pool_->wait_for(later)) continue;
+            FileOutcome& outcome = pool_outcomes_[later % OrderedPool::WINDOW];
+            if (outcome.archived_at.empty() || !outcome.finished()) continue;
+            archived_.push_back(outcome.archived_at);
+            outcome.archive_listed = true;
+        }
+    }
+
+    // Ends the run after reporting what the pool finished from `item` on: what landed on the
+    // disk is told before the last line. With no `failure`, a stop ended it.
+    bool end_after(std::size_t item, const ItemReport& report, const std::optional<std::string>& failure = {}) {
+        if (pool_) {
+            pool_->stop();
+            for (std::size_t later = item; later < pool_->handed_out(); ++later) {
+                if (!pool_->wait_for(later)) continue;
+                FileOutcome& outcome = pool_outcomes_[later % OrderedPool::WINDOW];
+                if (outcome.finished()) report(later, outcome);
             }
         }
-        return true;
+        if (failure) {
+            end(*failure, false, "failed");
+            return false;
+        }
+        return !stop_noticed();
+    }
+
+    // A run's end waits for its other threads, so nothing of the run is still at work once
+    // "finished" is out.
+    void stop_file_threads() {
+        if (pool_) pool_->stop();
+        if (source_ahead_) source_ahead_->stop();
+    }
+
+    template <typename Steps>
+    FileOutcome caught(Steps&& steps) noexcept {
+        FileOutcome outcome;
+        try {
+            return steps();
+        } catch (const CopyStopped&) {
+            outcome.kind = FileOutcome::Kind::Stopped;
+        } catch (const SpaceShort& short_of) {
+            outcome.kind = FileOutcome::Kind::ShortOfRoom;
+            outcome.room = short_of.room;
+        } catch (const std::exception& e) {
+            outcome.kind = FileOutcome::Kind::Failed;
+            outcome.failure = checks_->failure_text(e);
+        } catch (...) {
+            outcome.kind = FileOutcome::Kind::Unhandled;
+            outcome.unhandled = std::current_exception();
+        }
+        return outcome;
     }
 
     std::string display_rel(std::size_t file) const { return utf8_from_native(sources_.rel_of(file)); }
 
-    void copy_one(std::size_t file, const FolderPair& at, SourceReadAhead& source_ahead) {
+    FileOutcome copy_one(std::size_t file, FileTools& tools) {
         checks_->refuse_unholdable_name(sources_, file);
+        const FolderPair& at = tools.folders.of(file);
         const Text name(sources_.name_of(file));
-        begin_file(file);
-        const platform::PathLookup found = look_up_target(at.target, name);
+        begin_file(tools, file);
+        const platform::PathLookup found = look_up_target(tools.targets, at.target, name);
         std::optional<platform::FileStamp> source_stamp;
         const auto take_source = [&] {
-            SourceFacts facts = source_ahead.take(file);
+            SourceFacts facts = tools.source_facts(file);
             source_stamp = facts.found.stamp;
             return facts;
         };
+        FileOutcome outcome;
         if (!found.exists) {
             checks_->refuse_unholdable_size(at.source / name);
-            const std::int64_t size = make_sure_of_room(at.source / name);
-            digesting_ = false;
-            copy_file_safely(at.source / name, at.target / name, *targets_, &copy_context_);
-            space_->written(size);
-            ++count_new_;
-            writelog("➕ 新建：" + display_rel(file));
-            journal_file("new", sources_.rel_of(file), std::nullopt, new_copy_stamp(at, name, take_source));
-        } else if (mirror_mode() && changed(at, name, found, take_source)) {
+            take_room(at.source / name, tools);
+            tools.digesting = false;
+            copy_file_safely(at.source / name, at.target / name, tools.targets, &tools.copy);
+            outcome.kind = FileOutcome::Kind::New;
+            outcome.stamp = new_copy_stamp(at, name, take_source);
+        } else if (mirror_mode() && changed(at, name, found, take_source, tools)) {
             checks_->refuse_unholdable_size(at.source / name);
-            const std::int64_t size = make_sure_of_room(at.source / name);
+            take_room(at.source / name, tools);
             const fs::path archive_path = archive_changed_ / sources_.rel_of(file);
-            targets_->make_folders(archive_path.parent_path());
-            digesting_ = false;
-            const fs::path archived_at =
-                replace_file_safely(at.source / name, at.target / name, archive_path, *targets_, &copy_context_);
-            space_->written(size);
-            ++count_update_;
-            writelog("✏️ 更新：" + display_rel(file));
-            journal_file("update", sources_.rel_of(file), archived_at, source_stamp);
-        } else {
-            ++count_skip_;
+            tools.targets.make_folders(archive_path.parent_path());
+            tools.digesting = false;
+            outcome.archived_at =
+                replace_file_safely(at.source / name, at.target / name, archive_path, tools.targets, &tools.copy);
+            outcome.kind = FileOutcome::Kind::Update;
+            outcome.stamp = source_stamp;
+        }
+        return outcome;
+    }
+
+    void report_copy(std::size_t file, FileOutcome& outcome) {
+        const fs::path& rel = sources_.rel_of(file);
+        switch (outcome.kind) {
+            case FileOutcome::Kind::New:
+                ++count_new_;
+                writelog("➕ 新建：" + display_rel(file));
+                journal_file("new", rel, outcome);
+                break;
+            case FileOutcome::Kind::Update:
+                ++count_update_;
+                writelog("✏️ 更新：" + display_rel(file));
+                journal_file("update", rel, outcome);
+                break;
+            case FileOutcome::Kind::Failed:
+                ++count_errors_;
+                writelog("⚠️ 出错：" + display_rel(file) + " -> " + outcome.failure);
+                journal_file("error", rel);
+                return;
+            default:
+                ++count_skip_;
         }
         ++done_;
         emit(event::Progress{done_, total_, display_rel(file)});
     }
 
-    // The time and size of a copy just made, for the journal: in mirror mode the read-ahead
-    // thread has read them already; "new_only" reads nothing ahead, so one look is made.
+    // The time and size of a copy just made, for the journal: in mirror mode the source
+    // reader has read them already; "new_only" reads nothing ahead, so one look is made.
     template <typename TakeSource>
     std::optional<platform::FileStamp> new_copy_stamp(const FolderPair& at, const Text& name, TakeSource& take_source) {
         if (mirror_mode()) return take_source().found.stamp;
@@ -312,11 +452,12 @@ private:
     // Creates the target's folder and tells whether the target exists; the stat also gives
     // the change test its facts. The folder is made sure of once per run; a folder this run
     // made holds nothing to look for, as each source name comes once.
-    platform::PathLookup look_up_target(const fs::path& target_folder, const Text& name) {
-        targets_->make_folders(target_folder);
-        if (targets_->made_this_run(target_folder)) return {};
+    static platform::PathLookup look_up_target(platform::TargetFolders& targets, const fs::path& target_folder,
+                                               const Text& name) {
+        targets.make_folders(target_folder);
+        if (targets.made_this_run(target_folder)) return {};
         std::error_code ec;
-        const platform::PathLookup found = targets_->look_up(target_folder, name, ec);
+        const platform::PathLookup found = targets.look_up(target_folder, name, ec);
         if (!ec) return found;
         // A lookup that failed is repeated the usual way, which reports a lasting failure.
         const fs::path target = target_folder / name;
@@ -327,24 +468,25 @@ private:
     }
 
     template <typename Source>
-    bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found, Source&& source) {
+    bool changed(const FolderPair& at, const Text& name, const platform::PathLookup& target_found, Source&& source,
+                 FileTools& tools) {
         const auto paths = [&] { return std::pair(at.source / name, at.target / name); };
-        digesting_ = true;
-        const ChangeRule rule(setup_.options.change_test, checks_->traits().two_second_times, &copy_context_);
+        tools.digesting = true;
+        const ChangeRule rule(setup_.options.change_test, checks_->traits().two_second_times, &tools.copy);
         return compare_changed(source, target_found, paths, rule);
     }
 
     // A file's bytes are reported only once it has taken long; see FileBytesThrottle.
-    void begin_file(std::size_t file) {
-        bytes_file_ = file;
-        bytes_throttle_.begin(FileBytesThrottle::Clock::now());
+    static void begin_file(FileTools& tools, std::size_t file) {
+        tools.bytes_file = file;
+        tools.bytes_throttle.begin(FileBytesThrottle::Clock::now());
     }
 
-    void report_bytes(std::uint64_t done, std::uint64_t size) {
-        const std::optional<std::int64_t> elapsed_ms = bytes_throttle_.due(FileBytesThrottle::Clock::now());
+    void report_bytes(FileTools& tools, std::uint64_t done, std::uint64_t size) {
+        const std::optional<std::int64_t> elapsed_ms = tools.bytes_throttle.due(FileBytesThrottle::Clock::now());
         if (!elapsed_ms) return;
-        emit(event::FileBytes{display_rel(bytes_file_), static_cast<std::int64_t>(done), static_cast<std::int64_t>(size),
-                              *elapsed_ms, digesting_});
+        emit(event::FileBytes{display_rel(tools.bytes_file), static_cast<std::int64_t>(done),
+                              static_cast<std::int64_t>(size), *elapsed_ms, tools.digesting});
     }
 
     // False when a stop ended the run.
@@ -373,36 +515,45 @@ private:
         if (!only_in_mirror.empty()) {
             writelog("检测到源端已删除的文件数：" + std::to_string(only_in_mirror.size()) + "，将迁移到回收档。");
         }
-        for (const std::string& rel_text : only_in_mirror) {
-            if (stop_noticed()) return false;
-            const fs::path rel = path_from_utf8(rel_text);
-            if (archive_deleted(rel)) mirror.file_gone(rel.parent_path().native());
-        }
+        const auto rel_of = [&](std::size_t item) { return path_from_utf8(only_in_mirror[item]); };
+        const bool completed = work_in_order(
+            only_in_mirror.size(),
+            [&](std::size_t item, FileTools& tools) { return archive_deleted(rel_of(item), tools); },
+            [&](std::size_t item, FileOutcome& outcome) { report_deleted(rel_of(item), outcome, mirror); });
+        if (!completed) return false;
         mirror.prune();
         flush_journal();
         return true;
     }
 
-    // True when the file left "mirror".
-    bool archive_deleted(const fs::path& rel) {
+    FileOutcome archive_deleted(const fs::path& rel, FileTools& tools) {
+        FileOutcome outcome;
         try {
             const fs::path target = archive_deleted_ / rel;
-            targets_->make_folders(target.parent_path());
+            tools.targets.make_folders(target.parent_path());
             const fs::path from = mirror_dir_ / rel;
             std::error_code ec;
-            const std::optional<platform::FileStamp> stamp =
-                targets_->look_up(from.parent_path(), from.filename().native(), ec).stamp;
-            const fs::path archived_at = move_to_free_name(from, target, *targets_);
-            ++count_deleted_;
-            writelog("🗑️ 删除并归档：" + display(rel));
-            journal_file("delete", rel, archived_at, stamp);
-            return true;
+            outcome.stamp = tools.targets.look_up(from.parent_path(), from.filename().native(), ec).stamp;
+            outcome.archived_at = move_to_free_name(from, target, tools.targets);
+            outcome.kind = FileOutcome::Kind::Deleted;
         } catch (const std::exception& e) {
-            ++count_errors_;
-            writelog("⚠️ 删除归档失败：" + display(rel) + " -> " + e.what());
-            journal_file("error", rel);
-            return false;
+            outcome.kind = FileOutcome::Kind::Failed;
+            outcome.failure = e.what();
         }
+        return outcome;
+    }
+
+    void report_deleted(const fs::path& rel, FileOutcome& outcome, ListedTree& mirror) {
+        if (outcome.kind == FileOutcome::Kind::Failed) {
+            ++count_errors_;
+            writelog("⚠️ 删除归档失败：" + display(rel) + " -> " + outcome.failure);
+            journal_file("error", rel);
+            return;
+        }
+        ++count_deleted_;
+        writelog("🗑️ 删除并归档：" + display(rel));
+        journal_file("delete", rel, outcome);
+        mirror.file_gone(rel.parent_path().native());
     }
 
     void start_space_guard() {
@@ -418,20 +569,24 @@ private:
         space_.emplace(std::move(reading), hooks.reserve_bytes);
     }
 
-    // The size of the copy about to be made, once it is sure to fit: short of the reserve, the
-    // archive cleanup is asked to make room first. Throws SpaceShort when it still doesn't fit.
-    std::int64_t make_sure_of_room(const fs::path& source) {
+    // Takes the room for the copy about to be made off the free space, once it is sure to fit:
+    // short of the reserve, the archive cleanup is asked to make room first, on the run's own
+    // thread. Taken before the copy, so copies made at once never count the same room twice.
+    // Throws SpaceShort when it doesn't fit.
+    void take_room(const fs::path& source, const FileTools& tools) {
         std::error_code ec;
         const auto size = static_cast<std::int64_t>(fs::file_size(source, ec));
-        SpaceGuard::Room room = space_->room_for(ec ? 0 : size);
-        if (!room.fits() && setup_.archive.reserve_bytes > 0 && setup_.archive.make_room) {
+        const std::int64_t needed = ec ? 0 : size;
+        const std::lock_guard lock(space_mutex_);
+        SpaceGuard::Room room = space_->room_for(needed);
+        if (!room.fits() && tools.may_make_room && setup_.archive.reserve_bytes > 0 && setup_.archive.make_room) {
             setup_.archive.make_room(so_far(), room.need - room.free);
             flush_journal();
             space_->read_now();
-            room = space_->room_for(ec ? 0 : size);
+            room = space_->room_for(needed);
         }
         if (!room.fits()) throw SpaceShort{room};
-        return ec ? 0 : size;
+        space_->written(needed);
     }
 
     RunSoFar so_far() {
@@ -477,12 +632,15 @@ private:
     std::optional<SpaceGuard> space_;
     std::vector<std::string> early_logs_;  // logged before the journal could open
     std::optional<TargetChecks> checks_;
-    CopyContext copy_context_;    // the worker's copies and digests
-    CopyContext reader_context_;  // the read-ahead thread's digests: stop only, no byte reports
-    FileBytesThrottle bytes_throttle_;
-    std::size_t bytes_file_ = 0;
-    bool digesting_ = false;
+    CopyContext reader_context_;  // the source readers' digests: stop only, no byte reports
+    std::mutex space_mutex_;      // the space guard, asked by every thread that copies
     std::optional<platform::TargetFolders> targets_;  // from the lock on, the backup root's folders
+    std::size_t jobs_ = 1;                            // files worked on at once
+    std::unique_ptr<FileTools> own_tools_;            // the run's own thread's
+    std::vector<std::unique_ptr<FileTools>> pool_tools_;
+    std::optional<SourceReadAhead> source_ahead_;     // without a pool: the source read on a second thread
+    std::vector<FileOutcome> pool_outcomes_;          // slot `item % OrderedPool::WINDOW`
+    std::optional<OrderedPool> pool_;                 // last, so its threads end first
     std::int64_t total_ = 0;
     std::int64_t done_ = 0;
     std::int64_t count_new_ = 0;

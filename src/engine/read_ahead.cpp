@@ -1,29 +1,11 @@
 #include "engine/read_ahead.h"
 
-#include <chrono>
 #include <system_error>
 #include <utility>
 
+#include "engine/wait_briefly.h"
+
 namespace tamsel {
-
-namespace {
-
-// Most waits for the other thread last one small file. Sleeping on the lock for those makes
-// the hash rerun of 100,000 files ten times slower: waking a sleeping processor is slow,
-// above all in a virtual machine. So a waiter looks again for a short while first.
-template <typename Ready>
-bool ready_soon(Ready&& ready) {
-    constexpr auto SPIN = std::chrono::microseconds(50);
-    const auto until = std::chrono::steady_clock::now() + SPIN;
-    do {
-        for (int look = 0; look < 100; ++look) {
-            if (ready()) return true;
-        }
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
-}
-
-}  // namespace
 
 SourceReadAhead::SourceReadAhead(std::size_t count, Reader read)
     : read_(std::move(read)), count_(count), slots_(WINDOW) {

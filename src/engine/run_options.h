@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ struct RunOptions {
     std::string trigger = "manual";
     // What the backup root's file system holds; found by a probe at the run's start when unset.
     std::optional<TargetTraits> traits;
+    // The most files worked on at once, 0 for as many as suit the backup root.
+    int max_jobs = 0;
+    // How long the backup root takes to answer; measured at the run's start when unset.
+    std::optional<std::chrono::nanoseconds> answer_time;
 };
 
 // "mirror" is the mirror mode and any other text new_only; "hash" compares digests and any

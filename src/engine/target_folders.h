@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/copy_context.h"
+#include "engine/known_folders.h"
 #include "engine/platform_files.h"
 
 namespace tamsel::platform {
@@ -18,6 +19,9 @@ class TargetFolders {
 public:
     // `root` exists already; folders are made below it.
     explicit TargetFolders(const std::filesystem::path& root);
+    // Another thread's handle on the same run's folders: what is known of them is shared, the
+    // folders it holds open are its own.
+    std::unique_ptr<TargetFolders> for_another_thread() const;
     ~TargetFolders();
     TargetFolders(const TargetFolders&) = delete;
     TargetFolders& operator=(const TargetFolders&) = delete;
@@ -42,7 +46,10 @@ public:
     bool rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
+    explicit TargetFolders(std::shared_ptr<KnownFolders> known);
+
     struct Open;
+    std::shared_ptr<KnownFolders> known_;
     std::unique_ptr<Open> open_;
 };
 

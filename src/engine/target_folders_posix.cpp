@@ -50,8 +50,6 @@ struct TargetFolders::Open {
         int fd;
     };
 
-    std::unordered_set<std::string> known;  // folders known to exist
-    std::unordered_set<std::string> made;   // folders this run made
     std::vector<Held> held;
     bool no_replace_refused = false;  // the file system has no rename that keeps an existing name
 
@@ -84,29 +82,34 @@ struct TargetFolders::Open {
     }
 };
 
-TargetFolders::TargetFolders(const fs::path& root) : open_(std::make_unique<Open>()) {
-    open_->known.insert(root.native());
+TargetFolders::TargetFolders(const fs::path& root) : TargetFolders(std::make_shared<KnownFolders>()) {
+    known_->add(root.native(), false);
+}
+
+TargetFolders::TargetFolders(std::shared_ptr<KnownFolders> known)
+    : known_(std::move(known)), open_(std::make_unique<Open>()) {}
+
+std::unique_ptr<TargetFolders> TargetFolders::for_another_thread() const {
+    return std::unique_ptr<TargetFolders>(new TargetFolders(known_));
 }
 
 TargetFolders::~TargetFolders() = default;
 
 void TargetFolders::make_folders(const fs::path& folder) {
-    if (folder.empty() || open_->known.contains(folder.native())) return;
+    if (folder.empty() || known_->exists(folder.native())) return;
     const fs::path parent = folder.parent_path();
+    bool made_now = false;
     if (parent == folder || folder.filename().empty()) {
         fs::create_directories(folder);
     } else {
         make_folders(parent);
-        if (::mkdirat(open_->fd_of(parent), folder.filename().c_str(), 0777) == 0) {
-            open_->made.insert(folder.native());
-        } else if (errno != EEXIST) {
-            throw fs::filesystem_error("cannot create the folder", folder, last_error());
-        }
+        made_now = ::mkdirat(open_->fd_of(parent), folder.filename().c_str(), 0777) == 0;
+        if (!made_now && errno != EEXIST) throw fs::filesystem_error("cannot create the folder", folder, last_error());
     }
-    open_->known.insert(folder.native());
+    known_->add(folder.native(), made_now);
 }
 
-bool TargetFolders::made_this_run(const fs::path& folder) const { return open_->made.contains(folder.native()); }
+bool TargetFolders::made_this_run(const fs::path& folder) const { return known_->made_this_run(folder.native()); }
 
 // A folder that can't be opened answers as a lookup through it would.
 PathLookup TargetFolders::look_up(const fs::path& folder, const fs::path::string_type& name, std::error_code& ec) {

@@ -1,5 +1,5 @@
 #include <string>
-#include <unordered_set>
+#include <utility>
 
 #include "engine/target_folders.h"
 
@@ -9,24 +9,26 @@ namespace tamsel::platform {
 
 // Windows goes by whole paths (its documented API has no lookup relative to an open folder);
 // only what the run knows of its folders is kept.
-struct TargetFolders::Open {
-    std::unordered_set<std::wstring> known;
-    std::unordered_set<std::wstring> made;
-};
+struct TargetFolders::Open {};
 
-TargetFolders::TargetFolders(const fs::path& root) : open_(std::make_unique<Open>()) {
-    open_->known.insert(root.native());
+TargetFolders::TargetFolders(const fs::path& root) : TargetFolders(std::make_shared<KnownFolders>()) {
+    known_->add(root.native(), false);
+}
+
+TargetFolders::TargetFolders(std::shared_ptr<KnownFolders> known) : known_(std::move(known)) {}
+
+std::unique_ptr<TargetFolders> TargetFolders::for_another_thread() const {
+    return std::unique_ptr<TargetFolders>(new TargetFolders(known_));
 }
 
 TargetFolders::~TargetFolders() = default;
 
 void TargetFolders::make_folders(const fs::path& folder) {
-    if (folder.empty() || open_->known.contains(folder.native())) return;
-    if (fs::create_directories(folder)) open_->made.insert(folder.native());
-    open_->known.insert(folder.native());
+    if (folder.empty() || known_->exists(folder.native())) return;
+    known_->add(folder.native(), fs::create_directories(folder));
 }
 
-bool TargetFolders::made_this_run(const fs::path& folder) const { return open_->made.contains(folder.native()); }
+bool TargetFolders::made_this_run(const fs::path& folder) const { return known_->made_this_run(folder.native()); }
 
 PathLookup TargetFolders::look_up(const fs::path& folder, const fs::path::string_type& name, std::error_code& ec) {
     return look_up_path(folder / name, ec);

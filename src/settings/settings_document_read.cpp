@@ -141,16 +141,20 @@ void read_cleanup(const Json& doc, CleanupSettings& cleanup) {
     cleanup.reserve_bytes = read_amount(*member, "reserve_bytes", defaults.reserve_bytes);
 }
 
+// A whole number from `least` to `most`, or `fallback` when the member is missing.
+int read_bounded(const Json& doc, const char* key, int least, int most, int fallback) {
+    const Json* member = find_member(doc, key);
+    if (member == nullptr) return fallback;
+    if (!member->is_number_integer() || member->get<std::int64_t>() < least || member->get<std::int64_t>() > most) {
+        refuse_member(key);
+    }
+    return member->get<int>();
+}
+
 void read_health_members(const Json& doc, SettingsForm& form) {
     const SettingsForm defaults;
     form.make_up_missed_runs = read_switch(doc, "make_up_missed_runs", defaults.make_up_missed_runs);
-    const Json* stale_days = find_member(doc, "stale_days");
-    if (stale_days == nullptr) return;
-    if (!stale_days->is_number_integer() || stale_days->get<std::int64_t>() < MIN_STALE_DAYS ||
-        stale_days->get<std::int64_t>() > MAX_STALE_DAYS) {
-        refuse_member("stale_days");
-    }
-    form.stale_days = stale_days->get<int>();
+    form.stale_days = read_bounded(doc, "stale_days", MIN_STALE_DAYS, MAX_STALE_DAYS, defaults.stale_days);
 }
 
 }  // namespace
@@ -166,6 +170,7 @@ void read_settings_document(std::string_view text, SettingsForm& form) {
     form.autostart = read_switch(doc, "autostart", defaults.autostart);
     read_cleanup(doc, form.cleanup);
     read_health_members(doc, form);
+    form.max_jobs = read_bounded(doc, "max_jobs", 1, MAX_JOBS_CAP, defaults.max_jobs);
 }
 
 }  // namespace tamsel

@@ -64,6 +64,7 @@ void add_health_members(Json& doc, const SettingsForm& form) {
     const SettingsForm defaults;
     if (form.make_up_missed_runs != defaults.make_up_missed_runs) doc["make_up_missed_runs"] = form.make_up_missed_runs;
     if (form.stale_days != defaults.stale_days) doc["stale_days"] = form.stale_days;
+    if (form.max_jobs != defaults.max_jobs) doc["max_jobs"] = form.max_jobs;
 }
 
 std::string validated(FieldId field, std::string (*validate)(std::string_view), const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/max_jobs.h"
 #include "schedule/plan_form.h"
 
 namespace tamsel {
@@ -38,6 +39,8 @@ struct SettingsForm {
     // Health and missed runs.
     bool make_up_missed_runs = false;
     int stale_days = 3;  // days without a completed run before the tray warns, MIN_STALE_DAYS…MAX_STALE_DAYS
+    // The most files a run works on at once, 1…MAX_JOBS_CAP; 0 lets each run choose for its backup disk.
+    int max_jobs = 0;
 
     bool operator==(const SettingsForm&) const = default;
 };

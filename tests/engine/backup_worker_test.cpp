@@ -17,10 +17,10 @@ std::string opening(const fs::path& src, const fs::path& dst) {
     return "开始备份：" + utf8_from_path(src) + " → " + utf8_from_path(dst);
 }
 
-// The log lines after "本次共需检查文件数：{n}" and before "✅ 备份完成。".
+// The log lines after "本次共需检查文件数：{n}" and the pool's line, and before "✅ 备份完成。".
 Texts body_lines(const RunRecord& record) {
     const Texts logs = record.texts("log");
-    auto first = std::find_if(logs.begin(), logs.end(), [](const std::string& t) { return t.starts_with("本次共需"); });
+    auto first = std::find(logs.begin(), logs.end(), POOL_LINE);
     auto last = std::find(logs.begin(), logs.end(), "✅ 备份完成。");
     if (first == logs.end() || last == logs.end()) return {"<run did not complete>"};
     return Texts(first + 1, last);
@@ -35,13 +35,13 @@ TEST_F(WorkerTest, FirstMirrorRunCopiesEverythingInWalkOrder) {
 
     const RunRecord record = run();
 
-    EXPECT_EQ(record.kinds(), (Texts{"log", "phase", "phase", "log", "log", "log", "log", "progress", "log",
+    EXPECT_EQ(record.kinds(), (Texts{"log", "phase", "phase", "log", "log", "log", "log", "log", "progress", "log",
                                      "progress", "log", "progress", "phase", "phase", "log", "stats", "finished"}));
     EXPECT_EQ(record.texts("phase"),
               (Texts{"正在扫描源目录", "正在检查并复制文件", "正在检查源端删除并整理回收档", "正在生成结果摘要"}));
     EXPECT_EQ(record.texts("log"),
               (Texts{"ℹ️ 备份根目录不存在，已创建：" + utf8_from_path(dst_), opening(src_, dst_),
-                     "模式：镜像 + 回收档；变化判断：修改时间+大小", "本次共需检查文件数：3", "➕ 新建：a.txt",
+                     "模式：镜像 + 回收档；变化判断：修改时间+大小", "本次共需检查文件数：3", POOL_LINE, "➕ 新建：a.txt",
                      "➕ 新建：" + shown("sub/b.txt"), "➕ 新建：" + shown("sub/deep/c.txt"), "✅ 备份完成。"}));
     EXPECT_EQ(record.progress().back(), (event::Progress{3, 3, shown("sub/deep/c.txt")}));
     EXPECT_TRUE(record.finished());

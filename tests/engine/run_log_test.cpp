@@ -47,12 +47,15 @@ TEST_F(WorkerTest, SilentRunAppendsEveryLogLineWithTheTimeOfItsWrite) {
                                                   "\n"
                                                   "[2024-03-06 00:00:02] 模式：镜像 + 回收档；变化判断：修改时间+大小\n"
                                                   "[2024-03-06 00:00:03] 本次共需检查文件数：1\n"
-                                                  "[2024-03-06 00:00:04] ➕ 新建：a.txt\n"
-                                                  "[2024-03-06 00:00:05] ✅ 备份完成。\n"));
+                                                  "[2024-03-06 00:00:04] " +
+                                                  POOL_LINE +
+                                                  "\n"
+                                                  "[2024-03-06 00:00:05] ➕ 新建：a.txt\n"
+                                                  "[2024-03-06 00:00:06] ✅ 备份完成。\n"));
     EXPECT_EQ(record.stats()->start, "2024-03-05 23:59:59");
 
     run("mirror", "mtime", utf8_from_path(log_file));
-    EXPECT_TRUE(read_file(log_file).ends_with(with_line_ends("[2024-03-06 00:00:03] ✅ 备份完成。\n")));
+    EXPECT_TRUE(read_file(log_file).ends_with(with_line_ends("[2024-03-06 00:00:04] ✅ 备份完成。\n")));
 }
 
 TEST_F(WorkerTest, RunPastMidnightArchivesUnderTheDayItStarted) {

@@ -214,11 +214,13 @@ INSTANTIATE_TEST_SUITE_P(NewAndReplaced, KillDuringCopy, ::testing::Bool(),
 
 // A stop is noticed within a block of the file being copied, however big: the copy ends
 // before the file's end, nothing of it is left, a replaced copy stays in the mirror, and the
-// run ends as stopped before the next file.
+// run ends as stopped before the next file (one file after another here; a pool's other files
+// are the next test's).
 class StopDuringCopy : public WorkerTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StopDuringCopy, EndsTheCopyWithinABlockAndLeavesNothingOfIt) {
     const bool replacing = GetParam();
+    max_jobs_ = 1;
     make_tree(src_, {{"sub/1.txt", "1"}});
     if (replacing) {
         make_tree(src_, {{"pipe", "old"}});
@@ -257,6 +259,36 @@ TEST_P(StopDuringCopy, EndsTheCopyWithinABlockAndLeavesNothingOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(NewAndReplaced, StopDuringCopy, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Replaced" : "New"; });
+
+// With a pool, a copy that was made whole while another was in flight is told, counted and
+// journaled before the stop's line: nothing lands on the disk unreported.
+TEST_F(WorkerTest, AStopTellsWhatThePoolFinishedBeforeItsLastLine) {
+    make_tree(src_, {{"sub/1.txt", "1"}});
+    PipeFeeder pipe(src_ / "pipe");  // first in walk order, and never finished
+    BackupWorker worker = make_worker("mirror", "mtime");
+    worker.start();
+    pipe.feed(std::string(1 << 20, 'x'));
+    ASSERT_TRUE(wait_for([&] { return fs::exists(dst_ / "mirror/sub/1.txt"); }));
+    worker.stop();
+    ::signal(SIGPIPE, SIG_IGN);
+    pipe.feed_more(std::string(16 << 20, 'y'));
+    pipe.finish();
+    RunRecord record;
+    ASSERT_TRUE(wait_for([&] {
+        for (auto& event : drain(*queue_).events) record.events.push_back(std::move(event));
+        return !record.events.empty() && std::holds_alternative<event::Finished>(record.events.back().payload);
+    }));
+    ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
+
+    const std::vector<std::string> logs = record.texts("log");
+    EXPECT_EQ(std::vector<std::string>(logs.end() - 2, logs.end()),
+              (std::vector<std::string>{"➕ 新建：" + shown("sub/1.txt"), "⛔ 用户中断。"}));
+    EXPECT_EQ(record.progress(), (std::vector<event::Progress>{{1, 2, shown("sub/1.txt")}}));
+    EXPECT_EQ(read_tree(dst_ / "mirror"), (std::map<std::string, std::string>{{"sub/1.txt", "1"}}));
+    const auto records = journal::read_journal(dst_);
+    EXPECT_EQ(std::get<journal::FileChange>(records.at(records.size() - 3).body).path, "sub/1.txt");
+    EXPECT_EQ(std::get<journal::RunEnd>(records.back().body).result, "stopped");
+}
 #endif
 
 class LeftoverPartial : public WorkerTest, public ::testing::WithParamInterface<std::string> {};

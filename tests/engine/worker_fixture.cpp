@@ -72,6 +72,8 @@ BackupWorker WorkerTest::make_worker(const std::string& mode, const std::string&
                                      std::optional<std::string> log_file) {
     RunOptions options = parse_run_options(mode, compare);
     options.traits = traits_;
+    options.max_jobs = max_jobs_;
+    options.answer_time = answer_time_;
     return BackupWorker(utf8_from_path(src_), utf8_from_path(dst_), std::move(options), queue_, std::move(log_file),
                         [this] { return start_time() + std::chrono::seconds(clock_readings_++); },
                         [this] { return journal_time_; });

@@ -25,6 +25,9 @@ struct RunRecord {
     std::string end_line() const;  // the end line "finished" carries
 };
 
+// The line that names the pool of the fixture's runs.
+inline const std::string POOL_LINE = "同时处理的文件数：4（备份盘每次访问约 1.00 毫秒）";
+
 // A relative path written with "/" as the worker shows it: in the platform's separators.
 std::string shown(const std::string& generic_rel);
 
@@ -52,6 +55,10 @@ protected:
     std::shared_ptr<EventQueue> queue_ = std::make_shared<EventQueue>();
     int clock_readings_ = 0;
     std::optional<TargetTraits> traits_;
+    // The runs' cap on files worked on at once, and how long they take the backup root to answer
+    // (measured when unset): by default four files at once, so every run here has a pool.
+    int max_jobs_ = 4;
+    std::optional<std::chrono::nanoseconds> answer_time_ = std::chrono::milliseconds(1);
     // The journal's clock stands still unless a test moves it, so the run's own clock readings stay as counted.
     std::chrono::system_clock::time_point journal_time_ = start_time();  // what the runs take the backup root to hold; probed when unset
 };
