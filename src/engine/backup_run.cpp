@@ -300,11 +300,8 @@ private:
     void start_pool(std::size_t count, const ItemWork& work) {
         if (jobs_ < 2 || count < 2) return;
         while (pool_tools_.size() < jobs_) {
-            std::unique_ptr<platform::TargetFolders> targets = targets_->for_another_thread();
-            pool_tools_.push_back(tools_for(*targets));
-            FileTools& tools = *pool_tools_.back();
-            tools.own_targets = std::move(targets);
-            tools.source_facts = own_source_reader(tools);
+            pool_tools_.push_back(tools_for(*targets_));
+            pool_tools_.back()->source_facts = own_source_reader(*pool_tools_.back());
         }
         pool_outcomes_.assign(OrderedPool::WINDOW, {});
         pool_.emplace(count, jobs_, [this, &work](std::size_t item, std::size_t thread) {

@@ -43,8 +43,9 @@ struct FileOutcome {
     bool finished() const { return kind <= Kind::Failed; }
 };
 
-// One thread's means of working on files of the backup root: its own open folders, source
-// reader and copy context (the run's stop flag, and byte reports of the file it works on).
+// One thread's means of working on files of the backup root: the run's folders there, and a
+// source reader and copy context of its own (the run's stop flag, and byte reports of the
+// file it works on).
 struct FileTools {
     using SourceFactsOf = std::function<SourceFacts(std::size_t file)>;
 
@@ -54,8 +55,7 @@ struct FileTools {
     }
 
     platform::TargetFolders& targets;
-    std::unique_ptr<platform::TargetFolders> own_targets;  // a pool thread's; `targets` refers to it
-    std::unique_ptr<SourceFactsReader> own_reader;         // where `source_facts` reads by itself
+    std::unique_ptr<SourceFactsReader> own_reader;  // where `source_facts` reads by itself
     FolderPairs folders;
     CopyContext copy;
     // Each file's source facts, asked at most once per file and in increasing order.

@@ -14,14 +14,12 @@ namespace tamsel::platform {
 // is looked up again for each request by path, one round trip each; here a folder is opened
 // once and its files are named relative to it (POSIX; Windows goes by whole paths), folders
 // known to exist are not asked about again, and a folder this run made is known to have held
-// nothing before. Only for the run's own lifetime: the folders may change between runs.
+// nothing before. Only for the run's own lifetime: the folders may change between runs. The
+// run's threads share it.
 class TargetFolders {
 public:
     // `root` exists already; folders are made below it.
     explicit TargetFolders(const std::filesystem::path& root);
-    // Another thread's handle on the same run's folders: what is known of them is shared, the
-    // folders it holds open are its own.
-    std::unique_ptr<TargetFolders> for_another_thread() const;
     ~TargetFolders();
     TargetFolders(const TargetFolders&) = delete;
     TargetFolders& operator=(const TargetFolders&) = delete;
@@ -46,10 +44,8 @@ public:
     bool rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
-    explicit TargetFolders(std::shared_ptr<KnownFolders> known);
-
     struct Open;
-    std::shared_ptr<KnownFolders> known_;
+    KnownFolders known_;
     std::unique_ptr<Open> open_;
 };
 

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <cerrno>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/posix_files.h"
@@ -41,82 +43,84 @@ int stat_found_name(int folder_fd, const char* name, struct stat& info) {
 
 }  // namespace
 
-// Folders are held open a few at a time, the most recent last: a run works in one mirror
-// folder and perhaps one archive folder at once, and makes new folders below their parents.
+// An open folder, closed once no thread uses it any more.
+struct FolderFd {
+    explicit FolderFd(int fd) : fd(fd) {}
+    ~FolderFd() {
+        if (fd >= 0) ::close(fd);
+    }
+    FolderFd(const FolderFd&) = delete;
+    FolderFd& operator=(const FolderFd&) = delete;
+    const int fd;
+};
+using HeldFd = std::shared_ptr<const FolderFd>;
+
+// Folders are held open a few at a time, the most recent last: a run works in a few mirror
+// folders and perhaps a few archive folders at once, and makes new folders below their
+// parents. Shared by the run's threads, so each folder is opened once, not once per thread.
 struct TargetFolders::Open {
-    static constexpr std::size_t HELD = 16;
+    static constexpr std::size_t HELD = 32;
     struct Held {
         std::string folder;
-        int fd;
+        HeldFd fd;
     };
 
+    std::mutex mutex;
     std::vector<Held> held;
-    bool no_replace_refused = false;  // the file system has no rename that keeps an existing name
-
-    ~Open() {
-        for (const Held& entry : held) ::close(entry.fd);
-    }
+    std::atomic<bool> no_replace_refused{false};  // the file system has no rename that keeps an existing name
 
     std::vector<Held>::iterator find(const std::string& folder) {
         return std::find_if(held.begin(), held.end(), [&](const Held& entry) { return entry.folder == folder; });
     }
 
-    // The folder's descriptor, opened relative to its parent's where that is held.
-    int fd_of(const fs::path& folder) {
-        if (folder.empty()) return AT_FDCWD;
+    // The folder's descriptor, opened relative to its parent's where that is held; it stays
+    // open while the caller holds it, even when other folders push it out meanwhile.
+    HeldFd fd_of(const fs::path& folder) {
+        if (folder.empty()) return std::make_shared<const FolderFd>(AT_FDCWD);
+        const std::lock_guard lock(mutex);
         if (const auto at = find(folder.native()); at != held.end()) {
             std::rotate(at, at + 1, held.end());
             return held.back().fd;
         }
         const auto parent = find(folder.parent_path().native());
         const int fd = parent != held.end() && !folder.filename().empty()
-                           ? ::openat(parent->fd, folder.filename().c_str(), FOLDER_FLAGS)
+                           ? ::openat(parent->fd->fd, folder.filename().c_str(), FOLDER_FLAGS)
                            : ::open(folder.c_str(), FOLDER_FLAGS);
         if (fd < 0) throw fs::filesystem_error("cannot open the folder", folder, last_error());
-        if (held.size() == HELD) {
-            ::close(held.front().fd);
-            held.erase(held.begin());
-        }
-        held.push_back({folder.native(), fd});
-        return fd;
+        if (held.size() == HELD) held.erase(held.begin());
+        held.push_back({folder.native(), std::make_shared<const FolderFd>(fd)});
+        return held.back().fd;
     }
 };
 
-TargetFolders::TargetFolders(const fs::path& root) : TargetFolders(std::make_shared<KnownFolders>()) {
-    known_->add(root.native(), false);
-}
-
-TargetFolders::TargetFolders(std::shared_ptr<KnownFolders> known)
-    : known_(std::move(known)), open_(std::make_unique<Open>()) {}
-
-std::unique_ptr<TargetFolders> TargetFolders::for_another_thread() const {
-    return std::unique_ptr<TargetFolders>(new TargetFolders(known_));
+TargetFolders::TargetFolders(const fs::path& root) : open_(std::make_unique<Open>()) {
+    known_.add(root.native(), false);
 }
 
 TargetFolders::~TargetFolders() = default;
 
 void TargetFolders::make_folders(const fs::path& folder) {
-    if (folder.empty() || known_->exists(folder.native())) return;
+    if (folder.empty() || known_.exists(folder.native())) return;
     const fs::path parent = folder.parent_path();
     bool made_now = false;
     if (parent == folder || folder.filename().empty()) {
         fs::create_directories(folder);
     } else {
         make_folders(parent);
-        made_now = ::mkdirat(open_->fd_of(parent), folder.filename().c_str(), 0777) == 0;
+        made_now = ::mkdirat(open_->fd_of(parent)->fd, folder.filename().c_str(), 0777) == 0;
         if (!made_now && errno != EEXIST) throw fs::filesystem_error("cannot create the folder", folder, last_error());
     }
-    known_->add(folder.native(), made_now);
+    known_.add(folder.native(), made_now);
 }
 
-bool TargetFolders::made_this_run(const fs::path& folder) const { return known_->made_this_run(folder.native()); }
+bool TargetFolders::made_this_run(const fs::path& folder) const { return known_.made_this_run(folder.native()); }
 
 // A folder that can't be opened answers as a lookup through it would.
 PathLookup TargetFolders::look_up(const fs::path& folder, const fs::path::string_type& name, std::error_code& ec) {
     struct stat info {};
     int result = -1;
     try {
-        result = stat_found_name(open_->fd_of(folder), name.c_str(), info);
+        result = stat_found_name(open_->fd_of(folder)->fd, name.c_str(), info);
     } catch (const fs::filesystem_error& e) {
         errno = e.code().value();
     }
@@ -124,17 +128,17 @@ PathLookup TargetFolders::look_up(const fs::path& folder, const fs::path::string
 }
 
 void TargetFolders::copy_to_new_file(const fs::path& src, const fs::path& dst, CopyContext* context) {
-    copy_into_folder(open_->fd_of(dst.parent_path()), src, dst, context);
+    copy_into_folder(open_->fd_of(dst.parent_path())->fd, src, dst, context);
 }
 
 bool TargetFolders::copy_to_new_file_unnamed_first(const fs::path& src, const fs::path& dst, CopyContext* context) {
-    return copy_unnamed_into_folder(open_->fd_of(dst.parent_path()), src, dst, context);
+    return copy_unnamed_into_folder(open_->fd_of(dst.parent_path())->fd, src, dst, context);
 }
 
 void TargetFolders::rename(const fs::path& from, const fs::path& to) {
-    const int from_fd = open_->fd_of(from.parent_path());
-    const int to_fd = open_->fd_of(to.parent_path());
-    if (::renameat(from_fd, from.filename().c_str(), to_fd, to.filename().c_str()) != 0) {
+    const HeldFd from_fd = open_->fd_of(from.parent_path());
+    const HeldFd to_fd = open_->fd_of(to.parent_path());
+    if (::renameat(from_fd->fd, from.filename().c_str(), to_fd->fd, to.filename().c_str()) != 0) {
         throw fs::filesystem_error("cannot rename", from, to, last_error());
     }
 }
@@ -144,9 +148,10 @@ void TargetFolders::rename(const fs::path& from, const fs::path& to) {
 bool TargetFolders::rename_if_free(const fs::path& from, const fs::path& to) {
 #ifdef RENAME_NOREPLACE
     if (!open_->no_replace_refused) {
-        const int from_fd = open_->fd_of(from.parent_path());
-        const int to_fd = open_->fd_of(to.parent_path());
-        if (::renameat2(from_fd, from.filename().c_str(), to_fd, to.filename().c_str(), RENAME_NOREPLACE) == 0) {
+        const HeldFd from_fd = open_->fd_of(from.parent_path());
+        const HeldFd to_fd = open_->fd_of(to.parent_path());
+        if (::renameat2(from_fd->fd, from.filename().c_str(), to_fd->fd, to.filename().c_str(), RENAME_NOREPLACE) ==
+            0) {
             return true;
         }
         if (errno == EEXIST) return false;

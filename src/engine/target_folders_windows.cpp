@@ -1,5 +1,4 @@
 #include <string>
-#include <utility>
 
 #include "engine/target_folders.h"
 
@@ -11,24 +10,16 @@ namespace tamsel::platform {
 // only what the run knows of its folders is kept.
 struct TargetFolders::Open {};
 
-TargetFolders::TargetFolders(const fs::path& root) : TargetFolders(std::make_shared<KnownFolders>()) {
-    known_->add(root.native(), false);
-}
-
-TargetFolders::TargetFolders(std::shared_ptr<KnownFolders> known) : known_(std::move(known)) {}
-
-std::unique_ptr<TargetFolders> TargetFolders::for_another_thread() const {
-    return std::unique_ptr<TargetFolders>(new TargetFolders(known_));
-}
+TargetFolders::TargetFolders(const fs::path& root) { known_.add(root.native(), false); }
 
 TargetFolders::~TargetFolders() = default;
 
 void TargetFolders::make_folders(const fs::path& folder) {
-    if (folder.empty() || known_->exists(folder.native())) return;
-    known_->add(folder.native(), fs::create_directories(folder));
+    if (folder.empty() || known_.exists(folder.native())) return;
+    known_.add(folder.native(), fs::create_directories(folder));
 }
 
-bool TargetFolders::made_this_run(const fs::path& folder) const { return known_->made_this_run(folder.native()); }
+bool TargetFolders::made_this_run(const fs::path& folder) const { return known_.made_this_run(folder.native()); }
 
 PathLookup TargetFolders::look_up(const fs::path& folder, const fs::path::string_type& name, std::error_code& ec) {
     return look_up_path(folder / name, ec);

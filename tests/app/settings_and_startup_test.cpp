@@ -136,6 +136,18 @@ TEST_F(SettingsAppTest, CleanupSettingsAreLoadedSavedAndGivenToTheRun) {
     EXPECT_EQ(rig_.workers.last().request.cleanup, (CleanupSettings{30, 1, 1024, 0}));
 }
 
+// The cap on files worked on at once lives only in the settings file; a save keeps it.
+TEST_F(SettingsAppTest, TheJobsCapIsKeptAndGivenToTheRun) {
+    write_config(R"({"src_dir": "S", "backup_root": "D", "max_jobs": 3})");
+    make_app();
+    app()._save_config();
+    EXPECT_TRUE(file_has(R"("max_jobs": 3)"));
+    fill_valid_paths();
+    app().start_backup_manual();
+    ASSERT_EQ(rig_.workers.count(), 1u);
+    EXPECT_EQ(rig_.workers.last().request.options.max_jobs, 3);
+}
+
 struct RejectedField {
     std::string name;
     std::function<Field<std::string>&(App&)> field;

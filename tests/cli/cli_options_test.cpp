@@ -51,6 +51,8 @@ TEST(ParseCliArguments, ReadsCleanupRulesOnARunAndOnPrune) {
                                                 "--max-archive-size", "2GiB", "--reserve", "512m"});
     EXPECT_EQ(run.options.rules, (archive::CleanupRules{30, 0, 2LL << 30}));
     EXPECT_EQ(run.options.reserve_bytes, 512LL << 20);
+    EXPECT_EQ(run.options.max_jobs, 0);
+    EXPECT_EQ(parse_cli_arguments({"--src", "/a", "--dst", "/b", "--jobs", "64"}).options.max_jobs, 64);
 
     const CliCommand prune = parse_cli_arguments({"prune", "--dst", "/b", "--keep-days=7", "--dry-run",
                                                   "--allow-mass-cleanup", "--json"});
@@ -119,5 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageErrorCase{"HistoryZeroLimit", {"history", "--dst", "/b", "--limit", "0"},
                                      "--limit 需要一个正整数，收到：0"},
                       UsageErrorCase{"HistoryWordLimit", {"history", "--dst", "/b", "--limit=ten"},
-                                     "--limit 需要一个正整数，收到：ten"}),
+                                     "--limit 需要一个正整数，收到：ten"},
+                      UsageErrorCase{"ZeroJobs", {"--src", "/a", "--dst", "/b", "--jobs", "0"},
+                                     "--jobs 需要一个不大于 64 的正整数，收到：0"},
+                      UsageErrorCase{"TooManyJobs", {"--src", "/a", "--dst", "/b", "--jobs=65"},
+                                     "--jobs 需要一个不大于 64 的正整数，收到：65"}),
     [](const auto& info) { return info.param.name; });

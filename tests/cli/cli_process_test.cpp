@@ -116,7 +116,8 @@ TEST_F(CliRun, HelpAndVersionGoToStdout) {
 }
 
 // A pipe as the first source file (the only one at the top) keeps the copy waiting
-// until the test writes to it; the stop is noticed before the next file.
+// until the test writes to it; one file after another, the stop is noticed before the next
+// file (a pool's stop is the engine tests' subject).
 class CliSignals : public CliRun {
 protected:
     void SetUp() override {
@@ -150,7 +151,7 @@ protected:
 };
 
 TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
-    CliProcess cli(args());
+    CliProcess cli(args({"--jobs", "1"}));
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
     const int fd = pipe_writer_once_read();
     ASSERT_GE(fd, 0);
@@ -179,7 +180,7 @@ TEST_F(CliSignals, FirstSignalStopsTheRunWhichEndsInterruptedWithStatus2) {
 }
 
 TEST_F(CliSignals, SecondSignalEndsTheProcessAtOnce) {
-    CliProcess cli(args());
+    CliProcess cli(args({"--jobs", "1"}));
     ASSERT_TRUE(cli.wait_for_output("本次共需检查文件数：2\n"));
     const int fd = pipe_writer_once_read();
     ASSERT_GE(fd, 0);

@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/text_line_end.h"
 #include "common/value_error.h"
@@ -150,12 +152,27 @@ TEST(SettingsDocumentSave, HealthMembersFollowAutostartOnlyWhenChanged) {
     EXPECT_EQ(read_back, normalise_for_save(form));
 }
 
-TEST(SettingsDocumentSave, AStaleDayCountOutOfRangeIsRefusedOnRead) {
-    for (const char* value : {"0", "366", "2.5", "\"3\""}) {
+TEST(SettingsDocumentSave, CountsOutOfRangeAreRefusedOnRead) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"stale_days", "0"}, {"stale_days", "366"}, {"stale_days", "2.5"}, {"stale_days", "\"3\""},
+        {"max_jobs", "0"},   {"max_jobs", "65"},    {"max_jobs", "-1"},    {"max_jobs", "true"}};
+    for (const auto& [key, value] : cases) {
         SettingsForm form;
-        EXPECT_THROW(read_settings_document(std::string(R"({"stale_days": )") + value + "}", form), ValueError)
-            << value;
+        EXPECT_THROW(read_settings_document("{\"" + std::string(key) + "\": " + value + "}", form), ValueError)
+            << key << " " << value;
     }
+}
+
+// The cap on files worked on at once is written only once set, so an untouched file keeps its layout.
+TEST(SettingsDocumentSave, TheJobsCapIsKeptOnlyOnceSet) {
+    SettingsForm form;
+    EXPECT_EQ(saved(form).find("max_jobs"), std::string::npos);
+    form.max_jobs = 2;
+    const std::string text = saved(form);
+    SettingsForm read_back;
+    read_settings_document(text, read_back);
+    EXPECT_EQ(read_back.max_jobs, 2);
+    EXPECT_EQ(read_back, normalise_for_save(form));
 }
 
 struct Refusal {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Backs up with tamsel-backup-cli onto the kinds of target users back up to: a FAT-like file
-# system (tamsel_test_fs --fat), an exFAT image and an NTFS image, each through its FUSE driver.
+# system (tamsel_test_fs --fat), an exFAT image and an NTFS image, each through its FUSE driver,
+# and a NAS-like one (tamsel_test_fs answering each request after 0.5 ms, so every run works on
+# 16 files at once, the killed one too).
 # On each: a first run, an unchanged rerun, an edit, a deletion, another rerun, and a run killed
 # while it copies a large file followed by a rerun. Source times have odd seconds and fractions.
 # First, the FAT-like layer reporting little free space: a copy that cannot fit ends the run.
@@ -50,15 +52,18 @@ need_commands() {
   done
 }
 
-mount_fat_like() {
+# mount_layer ROOT SWITCHES...: tamsel_test_fs over ROOT/backing at ROOT/mnt.
+mount_layer() {
   need_fuse || return 1
   [ -x "$layer" ] || { skip_reason="$layer is not built (libfuse3-dev missing)"; return 1; }
   mkdir -p "$1/backing"
   layer_mnt=$1/mnt
-  start_layer "$layer" "$1/backing" "$1/mnt" "$1/layer.log" --fat "${@:2}" && return 0
+  start_layer "$layer" "$1/backing" "$1/mnt" "$1/layer.log" "${@:2}" && return 0
   skip_reason="tamsel_test_fs did not mount: $(head -c 300 "$1/layer.log")"
   return 1
 }
+mount_fat_like() { mount_layer "$1" --fat "${@:2}"; }
+mount_nas_like() { mount_layer "$1" --delay-us 500; }
 
 # As root the exFAT FUSE driver asks for a block device, so its image goes through a loop device.
 mount_exfat() {
@@ -146,6 +151,7 @@ report() {  # TARGET STEP LOG
 
 # --- the steps ---
 
+files_at_once=""
 files=(a.txt sub/b.txt sub/c.txt d.txt "sub/deep/报告 2026.txt")
 times=("2026-01-01 10:00:01.5" "2026-01-01 10:00:03" "2026-01-01 10:00:04.25" "2026-01-01 10:00:06"
   "2026-01-01 10:00:07.999")
@@ -164,6 +170,7 @@ step_first_run() {
   run_cli "$1"
   expect_run "$1" ${#files[@]} 0 0
   expect_mirror
+  [ -z "$files_at_once" ] || expect "files at once" 1 "$(grep -c "^同时处理的文件数：$files_at_once（" "$1")"
 }
 
 step_unchanged_rerun() {
@@ -232,10 +239,11 @@ STEPS=(
   "run killed while copying, then a rerun:step_killed_copy"
 )
 
-# run_target NAME MOUNT_FUNCTION: every step on a fresh file system; sets target_outcome to
-# passed, failed or skipped.
+# run_target NAME MOUNT_FUNCTION [FILES_AT_ONCE]: every step on a fresh file system; sets
+# target_outcome to passed, failed or skipped.
 run_target() {
   local name=$1 root=$work/$1
+  files_at_once=${3:-}
   mkdir -p "$root/mnt" "$root/src"
   if ! "$2" "$root"; then
     echo "SKIPPED: $name: $skip_reason"
@@ -283,9 +291,9 @@ head -c 200M /dev/urandom > "$work/large.bin"
 outcome=0
 summary=()
 if check_small_disk; then summary+=("small disk passed"); else summary+=("small disk FAILED"); outcome=1; fi
-for target in "fat-like:mount_fat_like" "exfat:mount_exfat" "ntfs:mount_ntfs"; do
-  name=${target%%:*}
-  run_target "$name" "${target#*:}"
+for target in "fat-like:mount_fat_like" "exfat:mount_exfat" "ntfs:mount_ntfs" "nas-like:mount_nas_like:16"; do
+  IFS=: read -r name mount at_once <<< "$target"
+  run_target "$name" "$mount" "$at_once"
   if [ "$target_outcome" != failed ]; then
     summary+=("$name $target_outcome")
   else
