@@ -3,6 +3,12 @@
 // cleanup is asked for room first.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "engine/journal_format.h"
 #include "engine/space_guard.h"
 #include "worker_fixture.h"
@@ -83,6 +89,48 @@ TEST_F(SpaceGuardRunTest, ShortOfTheReserveTheCleanupIsAskedForRoomFirst) {
     const RunRecord record = run_with(hooks);
     EXPECT_FALSE(record.finished());
     EXPECT_EQ(record.end_line(), "❌ 备份盘空间不足：需要 51.0 MB，可用 45.0 MB");
+}
+
+// With a pool, the copy that finds the disk short of the reserve is done again on the run's own
+// thread once the pool's other files are done: the cleanup makes room alone, nothing is
+// written meanwhile, and every file is still told in walk order.
+TEST_F(SpaceGuardRunTest, ThePoolStandsStillWhileTheCleanupMakesRoom) {
+    std::map<std::string, std::string> files;
+    for (char letter = 'a'; letter < 'i'; ++letter) files[std::string(1, letter) + ".bin"] = std::string(MIB, letter);
+    make_tree(src_, files);
+    int calls = 0;
+    bool nothing_written_meanwhile = true;
+    ArchiveHooks hooks;
+    hooks.reserve_bytes = 50 * MIB;
+    hooks.make_room = [&](const RunSoFar&, std::int64_t) {
+        ++calls;
+        const std::size_t before = read_tree(dst_ / "mirror").size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        nothing_written_meanwhile = nothing_written_meanwhile && read_tree(dst_ / "mirror").size() == before;
+        *free_ += 100 * MIB;
+        return 100 * MIB;
+    };
+    const auto new_lines = [](const RunRecord& record) {
+        std::vector<std::string> told;
+        for (const std::string& line : record.texts("log")) {
+            if (line.starts_with("➕ 新建：")) told.push_back(line);
+        }
+        return told;
+    };
+    free_ = 54 * MIB;  // room for four of the copies above the reserve
+    const RunRecord pooled = run_with(hooks);
+    EXPECT_TRUE(pooled.finished());
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(nothing_written_meanwhile);
+    EXPECT_EQ(read_tree(dst_ / "mirror"), files);
+
+    fs::remove_all(dst_);
+    max_jobs_ = 1;
+    free_ = 54 * MIB;
+    const RunRecord alone = run_with(hooks);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(new_lines(pooled), new_lines(alone));
+    EXPECT_EQ(new_lines(pooled).size(), files.size());
 }
 
 TEST(SpaceGuard, TakesTheBytesWrittenOffUntil64MiBOrASecondCallsForANewReading) {
