@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_set>
 
 namespace tamsel::platform {
@@ -13,11 +14,11 @@ public:
     using Text = std::filesystem::path::string_type;
 
     bool exists(const Text& folder) const {
-        const std::lock_guard lock(mutex_);
+        const std::shared_lock lock(mutex_);
         return known_.contains(folder);
     }
     bool made_this_run(const Text& folder) const {
-        const std::lock_guard lock(mutex_);
+        const std::shared_lock lock(mutex_);
         return made_.contains(folder);
     }
     void add(const Text& folder, bool made_now) {
@@ -27,7 +28,7 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
+    mutable std::shared_mutex mutex_;  // asked for every file, changed once per folder
     std::unordered_set<Text> known_;
     std::unordered_set<Text> made_;
 };

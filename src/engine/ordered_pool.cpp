@@ -9,15 +9,14 @@
 namespace tamsel {
 
 OrderedPool::OrderedPool(std::size_t count, std::size_t threads, Work work)
-    : work_(std::move(work)), count_(count), done_(WINDOW) {
-    for (std::size_t thread = 0; thread < threads; ++thread) {
+    : work_(std::move(work)), count_(count), taker_(threads - 1), done_(WINDOW) {
+    for (std::size_t thread = 0; thread < taker_; ++thread) {
         try {
             threads_.emplace_back([this, thread] { run_thread(thread); });
         } catch (const std::system_error&) {
-            break;  // fewer threads do the same work
+            break;  // fewer threads do the same work, the taker among them
         }
     }
-    if (threads_.empty()) stopped_ = true;
 }
 
 OrderedPool::~OrderedPool() { stop(); }
@@ -40,8 +39,22 @@ bool OrderedPool::wait_for(std::size_t item) {
         wake();
     }
     const auto worked_on = [&] { return done_[item % WINDOW].load() == item + 1; };
-    if (!stopped_) wait_until(worked_on);
+    while (!stopped_ && !worked_on()) {
+        if (!work_on_next()) wait_until(worked_on);
+    }
     return worked_on();
+}
+
+// The taker works on the next item itself rather than wait idle beside the threads, unless
+// that item lies beyond the window or none is left.
+bool OrderedPool::work_on_next() {
+    std::size_t item = next_.load();
+    do {
+        if (item >= count_ || item >= freed_.load() + WINDOW) return false;
+    } while (!next_.compare_exchange_weak(item, item + 1));
+    work_(item, taker_);
+    done_[item % WINDOW].store(item + 1);
+    return true;
 }
 
 void OrderedPool::stop() {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <mutex>
+#include <array>
+#include <cstdint>
+#include <shared_mutex>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -55,41 +57,56 @@ struct FolderFd {
 };
 using HeldFd = std::shared_ptr<const FolderFd>;
 
-// Folders are held open a few at a time, the most recent last: a run works in a few mirror
-// folders and perhaps a few archive folders at once, and makes new folders below their
-// parents. Shared by the run's threads, so each folder is opened once, not once per thread.
+// Folders are held open a few at a time: a run works in a few mirror folders and perhaps a few
+// archive folders at once, and makes new folders below their parents. Shared by the run's
+// threads, so each folder is opened once, not once per thread; finding a held folder only
+// reads, so threads working at once never wait for each other there.
 struct TargetFolders::Open {
     static constexpr std::size_t HELD = 32;
     struct Held {
         std::string folder;
-        HeldFd fd;
+        HeldFd fd;                          // none: a free place
+        std::atomic<std::uint64_t> used{0};  // the count of opens when it was last used
     };
 
-    std::mutex mutex;
-    std::vector<Held> held;
+    std::shared_mutex mutex;
+    std::array<Held, HELD> held;
+    std::atomic<std::uint64_t> opens{0};
     std::atomic<bool> no_replace_refused{false};  // the file system has no rename that keeps an existing name
 
-    std::vector<Held>::iterator find(const std::string& folder) {
-        return std::find_if(held.begin(), held.end(), [&](const Held& entry) { return entry.folder == folder; });
+    Held* find(const std::string& folder) {
+        for (Held& entry : held) {
+            if (entry.fd && entry.folder == folder) return &entry;
+        }
+        return nullptr;
     }
 
     // The folder's descriptor, opened relative to its parent's where that is held; it stays
     // open while the caller holds it, even when other folders push it out meanwhile.
     HeldFd fd_of(const fs::path& folder) {
         if (folder.empty()) return std::make_shared<const FolderFd>(AT_FDCWD);
-        const std::lock_guard lock(mutex);
-        if (const auto at = find(folder.native()); at != held.end()) {
-            std::rotate(at, at + 1, held.end());
-            return held.back().fd;
+        {
+            const std::shared_lock lock(mutex);
+            if (Held* at = find(folder.native())) {
+                at->used.store(opens.load(std::memory_order_relaxed), std::memory_order_relaxed);
+                return at->fd;
+            }
         }
-        const auto parent = find(folder.parent_path().native());
-        const int fd = parent != held.end() && !folder.filename().empty()
+        const std::unique_lock lock(mutex);
+        if (Held* at = find(folder.native())) return at->fd;  // another thread opened it meanwhile
+        Held* parent = find(folder.parent_path().native());
+        const int fd = parent != nullptr && !folder.filename().empty()
                            ? ::openat(parent->fd->fd, folder.filename().c_str(), FOLDER_FLAGS)
                            : ::open(folder.c_str(), FOLDER_FLAGS);
         if (fd < 0) throw fs::filesystem_error("cannot open the folder", folder, last_error());
-        if (held.size() == HELD) held.erase(held.begin());
-        held.push_back({folder.native(), std::make_shared<const FolderFd>(fd)});
-        return held.back().fd;
+        // A free place first, else the one left unused longest.
+        Held& place = *std::min_element(held.begin(), held.end(), [](const Held& a, const Held& b) {
+            return (a.fd ? a.used.load() + 1 : 0) < (b.fd ? b.used.load() + 1 : 0);
+        });
+        place.folder = folder.native();
+        place.fd = std::make_shared<const FolderFd>(fd);
+        place.used.store(opens.fetch_add(1) + 1);
+        return place.fd;
     }
 };
 

@@ -23,22 +23,25 @@ struct Slots {
 // Items that take uneven times finish out of order; each is still worked on once and read
 // back as its own, through many turns of the window. Pauses longer than a waiter looks
 // before it sleeps (the workers slow, then the taker slow) hang here if a wake-up is lost.
+// With one thread, the taker works on every item itself.
 TEST(OrderedPool, EveryItemIsWorkedOnOnceAndTakenInOrder) {
     constexpr std::size_t COUNT = 3000;
-    Slots slots;
-    OrderedPool pool(COUNT, 6, [&](std::size_t item, std::size_t thread) {
-        EXPECT_LT(thread, 6u);
-        if (item < COUNT / 2 && item % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        slots.items[item % OrderedPool::WINDOW] = item;
-        ++slots.calls;
-    });
-    for (std::size_t item = 0; item < COUNT; ++item) {
-        if (item >= COUNT / 2 && item % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(pool.wait_for(item));
-        ASSERT_EQ(slots.items[item % OrderedPool::WINDOW], item);
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{6}}) {
+        Slots slots;
+        OrderedPool pool(COUNT, threads, [&](std::size_t item, std::size_t thread) {
+            EXPECT_LT(thread, threads);
+            if (item < COUNT / 2 && item % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            slots.items[item % OrderedPool::WINDOW] = item;
+            ++slots.calls;
+        });
+        for (std::size_t item = 0; item < COUNT; ++item) {
+            if (item >= COUNT / 2 && item % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(pool.wait_for(item));
+            ASSERT_EQ(slots.items[item % OrderedPool::WINDOW], item);
+        }
+        pool.stop();
+        EXPECT_EQ(slots.calls.load(), COUNT) << threads;
     }
-    pool.stop();
-    EXPECT_EQ(slots.calls.load(), COUNT);
 }
 
 // A stop lets the items in flight finish and starts no other; what finished can still be
@@ -48,24 +51,25 @@ TEST(OrderedPool, AStopFinishesTheItemsInFlightAndStartsNoOther) {
     std::atomic<bool> release{false};
     std::atomic<std::size_t> started{0};
     std::vector<std::atomic<bool>> worked(COUNT);
+    // Three threads of its own; the taker works only while it waits, which it does not here.
     OrderedPool pool(COUNT, 4, [&](std::size_t item, std::size_t) {
         ++started;
-        while (item >= 2 && !release.load()) std::this_thread::yield();
+        while (!release.load()) std::this_thread::yield();
         worked[item] = true;
     });
-    ASSERT_TRUE(pool.wait_for(0));
-    ASSERT_TRUE(pool.wait_for(1));
-    while (started.load() < 6) std::this_thread::yield();
+    while (started.load() < 3) std::this_thread::yield();
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         release = true;
     });
     pool.stop();
     releaser.join();
-    EXPECT_EQ(started.load(), 6u);  // items 2..5 were in flight; no seventh began
-    EXPECT_EQ(pool.handed_out(), 10u);  // four more were handed out, not started
-    for (std::size_t item = 2; item < pool.handed_out(); ++item) EXPECT_EQ(pool.wait_for(item), worked[item].load());
-    EXPECT_FALSE(pool.wait_for(9));
+    EXPECT_EQ(started.load(), 3u);    // items 0..2 were in flight; no fourth began
+    EXPECT_EQ(pool.handed_out(), 6u);  // each thread took one more, and did not start it
+    for (std::size_t item = 0; item < pool.handed_out(); ++item) {
+        EXPECT_EQ(pool.wait_for(item), item < 3) << item;
+        EXPECT_EQ(worked[item].load(), item < 3) << item;
+    }
 }
 
 // A slow taker holds the threads back to the window, so the results never outrun their slots.
