@@ -86,4 +86,20 @@ using FolderEntryVisitor = std::function<void(const std::filesystem::path::strin
 // can't be listed; entries seen before a listing error are kept.
 bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit);
 
+// A listed folder kept open while the folders in it are listed, so that on POSIX each of those
+// is opened by its own name in it: a network share then looks up one name, not every folder of
+// the path again. Windows goes by whole paths and keeps nothing.
+struct HeldFolder {
+    HeldFolder() = default;
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    int fd = -1;
+};
+
+// As list_folder, opening `folder` by its name in `parent` where that is held, and holding
+// `folder` in `held` for the folders in it.
+bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit, const HeldFolder& parent,
+                 HeldFolder& held);
+
 }  // namespace tamsel::platform

@@ -318,13 +318,19 @@ bool is_dot_or_dot_dot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-}  // namespace
+constexpr int LISTING_FLAGS = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY;
 
-// The file types come with the listing itself (d_type), so files cost no stat here.
-bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit) {
-    const std::unique_ptr<DIR, CloseListing> listing(::opendir(folder.c_str()));
-    if (!listing) return false;
+// Lists the folder open as `opened` (taking it over); `held`, where given, keeps it open. The
+// file types come with the listing itself (d_type), so files cost no stat here.
+bool list_opened(int opened, const FolderEntryVisitor& visit, HeldFolder* held) {
+    if (opened < 0) return false;
+    const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(opened));
+    if (!listing) {
+        ::close(opened);
+        return false;
+    }
     const int folder_fd = ::dirfd(listing.get());
+    if (held != nullptr) held->fd = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
     std::string name;
     while (const struct dirent* entry = ::readdir(listing.get())) {
         if (is_dot_or_dot_dot(entry->d_name)) continue;
@@ -332,6 +338,25 @@ bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& 
         visit(name, kind_of(folder_fd, *entry));
     }
     return true;
+}
+
+}  // namespace
+
+bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit) {
+    return list_opened(::open(folder.c_str(), LISTING_FLAGS), visit, nullptr);
+}
+
+HeldFolder::~HeldFolder() {
+    if (fd >= 0) ::close(fd);
+}
+
+// A folder in a held one is opened without following a link: the walk only enters real folders.
+bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit, const HeldFolder& parent,
+                 HeldFolder& held) {
+    const int opened = parent.fd >= 0 && folder.has_filename()
+                           ? ::openat(parent.fd, folder.filename().c_str(), LISTING_FLAGS | O_NOFOLLOW)
+                           : ::open(folder.c_str(), LISTING_FLAGS);
+    return list_opened(opened, visit, &held);
 }
 
 bool same_path_component(const std::filesystem::path& a, const std::filesystem::path& b) {

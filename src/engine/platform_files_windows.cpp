@@ -210,6 +210,13 @@ EntryKind kind_of(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
 
 }  // namespace
 
+HeldFolder::~HeldFolder() = default;
+
+bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit, const HeldFolder&,
+                 HeldFolder&) {
+    return list_folder(folder, visit);
+}
+
 // Through the extended-length form, so folders deeper than 260 characters are listed too
 // (the C runtime's own folder listing stops there).
 bool list_folder(const std::filesystem::path& folder, const FolderEntryVisitor& visit) {

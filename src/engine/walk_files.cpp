@@ -19,19 +19,23 @@ using FolderListed = std::function<void(const fs::path& folder, const Text& rel_
 
 // A folder's files go out as the listing meets them; its real subfolders are walked after.
 void walk_folder(const fs::path& folder, const Text& rel_folder, const FileNameVisitor& visit,
-                 const FolderListed& listed) {
+                 const FolderListed& listed, const platform::HeldFolder& parent) {
     std::vector<Text> subfolders;
     std::size_t entries = 0;
-    const bool was_listed = platform::list_folder(folder, [&](const Text& name, platform::EntryKind kind) {
+    platform::HeldFolder held;
+    const auto entry = [&](const Text& name, platform::EntryKind kind) {
         ++entries;
         if (kind == platform::EntryKind::folder) {
             subfolders.push_back(name);
         } else if (kind == platform::EntryKind::file) {
             visit(rel_folder, name);
         }
-    });
+    };
+    const bool was_listed = platform::list_folder(folder, entry, parent, held);
     if (was_listed && listed) listed(folder, rel_folder, entries);
-    for (const Text& sub : subfolders) walk_folder(folder / sub, rel_path_text(rel_folder, sub), visit, listed);
+    for (const Text& sub : subfolders) {
+        walk_folder(folder / sub, rel_path_text(rel_folder, sub), visit, listed, held);
+    }
 }
 
 }  // namespace
@@ -43,12 +47,15 @@ Text rel_path_text(const Text& rel_folder, std::basic_string_view<fs::path::valu
     return rel;
 }
 
-void walk_file_names(const fs::path& root, const FileNameVisitor& visit) { walk_folder(root, Text(), visit, {}); }
+void walk_file_names(const fs::path& root, const FileNameVisitor& visit) {
+    walk_folder(root, Text(), visit, {}, platform::HeldFolder());
+}
 
 void ListedTree::walk(const fs::path& root, const FileNameVisitor& visit) {
-    walk_folder(root, Text(), visit, [this](const fs::path& folder, const Text& rel_folder, std::size_t entries) {
+    const auto folder_listed = [this](const fs::path& folder, const Text& rel_folder, std::size_t entries) {
         listed_[rel_folder] = Folder{folder, entries};
-    });
+    };
+    walk_folder(root, Text(), visit, folder_listed, platform::HeldFolder());
 }
 
 void ListedTree::file_gone(const Text& rel_folder) { ++gone_[rel_folder]; }
