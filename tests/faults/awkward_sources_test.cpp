@@ -170,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, OddNames,
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Folders are made with mkdirat/openat chains, so the tree can be deeper than any path the
-// engine can name. Folders the engine can't reach are skipped like unreadable ones, and a copy
-// whose backup path is too long is counted as an error; what fits is copied whole.
+// engine can name. The scan still finds every file, as it opens each folder by its name in its
+// parent; a file whose path is too long to copy is counted as an error, never passed over in
+// silence, and what fits is copied whole.
 TEST_F(AwkwardSources, PathsDeeperThanThePathLimit) {
     fs::create_directories(src_);
     // The temp folder's own clean-up walks by path; rm works level by level and gets it all.
@@ -203,7 +204,8 @@ TEST_F(AwkwardSources, PathsDeeperThanThePathLimit) {
     const RunResult run = completed_run();
     const Files mirror = read_files(dst_ / "mirror");
     EXPECT_FALSE(mirror.empty());
-    EXPECT_LT(run.stats()->total, static_cast<std::int64_t>(rels.size()));
+    EXPECT_EQ(run.stats()->total, static_cast<std::int64_t>(rels.size()));
+    EXPECT_GT(run.stats()->errors, 0);
     EXPECT_EQ(run.stats()->new_ + run.stats()->errors, run.stats()->total);
     for (const auto& [rel, bytes] : mirror) {
         const auto depth = std::count(rel.begin(), rel.end(), '/');
