@@ -313,7 +313,6 @@ private:
         if (pool_ && pool_->wait_for(item)) {
             FileOutcome outcome = std::move(pool_outcomes_[item % OrderedPool::WINDOW]);
             if (outcome.kind != FileOutcome::Kind::ShortOfRoom) return outcome;
-            pool_->stop();
             count_in_archived_after(item);
         }
         return caught([&] { return work(item, *own_tools_); });
@@ -322,26 +321,28 @@ private:
     // The copies that threads of the stopped pool moved into the archive, counted in before
     // their reports, so a cleanup asked to make room meanwhile leaves them alone.
     void count_in_archived_after(std::size_t item) {
-        for (std::size_t later = item + 1; later < pool_->handed_out(); ++later) {
-            if (!pool_->wait_for(later)) continue;
-            FileOutcome& outcome = pool_outcomes_[later % OrderedPool::WINDOW];
-            if (outcome.archived_at.empty() || !outcome.finished()) continue;
+        each_finished_in_stopped_pool(item + 1, [this](std::size_t, FileOutcome& outcome) {
+            if (outcome.archived_at.empty()) return;
             archived_.push_back(outcome.archived_at);
             outcome.archive_listed = true;
+        });
+    }
+
+    // Stops the pool and visits, in order, the outcomes it finished from `item` on.
+    template <typename Visit>
+    void each_finished_in_stopped_pool(std::size_t item, Visit&& visit) {
+        pool_->stop();
+        for (std::size_t later = item; later < pool_->handed_out(); ++later) {
+            if (!pool_->wait_for(later)) continue;
+            FileOutcome& outcome = pool_outcomes_[later % OrderedPool::WINDOW];
+            if (outcome.finished()) visit(later, outcome);
         }
     }
 
     // Ends the run after reporting what the pool finished from `item` on: what landed on the
     // disk is told before the last line. With no `failure`, a stop ended it.
     bool end_after(std::size_t item, const ItemReport& report, const std::optional<std::string>& failure = {}) {
-        if (pool_) {
-            pool_->stop();
-            for (std::size_t later = item; later < pool_->handed_out(); ++later) {
-                if (!pool_->wait_for(later)) continue;
-                FileOutcome& outcome = pool_outcomes_[later % OrderedPool::WINDOW];
-                if (outcome.finished()) report(later, outcome);
-            }
-        }
+        if (pool_) each_finished_in_stopped_pool(item, report);
         if (failure) {
             end(*failure, false, "failed");
             return false;

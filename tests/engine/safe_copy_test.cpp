@@ -64,6 +64,15 @@ std::vector<std::uintmax_t> copy_sizes(pid_t pid, const fs::path& root) {
 
 // A source file that is a pipe holds its copy open for as long as the test wants:
 // the copy has begun once the test's bytes show up in a partial file.
+// Collects a started worker's events until its "finished", then waits for its thread to end.
+void wait_for_end(const BackupWorker& worker, EventQueue& queue, RunRecord& record) {
+    ASSERT_TRUE(wait_for([&] {
+        for (auto& event : drain(queue).events) record.events.push_back(std::move(event));
+        return !record.events.empty() && std::holds_alternative<event::Finished>(record.events.back().payload);
+    }));
+    ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
+}
+
 class PipeFeeder {
 public:
     explicit PipeFeeder(const fs::path& pipe) {
@@ -239,11 +248,7 @@ TEST_P(StopDuringCopy, EndsTheCopyWithinABlockAndLeavesNothingOfIt) {
     EXPECT_FALSE(pipe.feed_more(std::string(16 << 20, 'y')));
     pipe.finish();
     RunRecord record;
-    ASSERT_TRUE(wait_for([&] {
-        for (auto& event : drain(*queue_).events) record.events.push_back(std::move(event));
-        return !record.events.empty() && std::holds_alternative<event::Finished>(record.events.back().payload);
-    }));
-    ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
+    ASSERT_NO_FATAL_FAILURE(wait_for_end(worker, *queue_, record));
 
     EXPECT_EQ(record.texts("log").back(), "⛔ 用户中断。");
     EXPECT_TRUE(record.progress().empty());
@@ -274,11 +279,7 @@ TEST_F(WorkerTest, AStopTellsWhatThePoolFinishedBeforeItsLastLine) {
     pipe.feed_more(std::string(16 << 20, 'y'));
     pipe.finish();
     RunRecord record;
-    ASSERT_TRUE(wait_for([&] {
-        for (auto& event : drain(*queue_).events) record.events.push_back(std::move(event));
-        return !record.events.empty() && std::holds_alternative<event::Finished>(record.events.back().payload);
-    }));
-    ASSERT_TRUE(wait_for([&] { return !worker.is_alive(); }));
+    ASSERT_NO_FATAL_FAILURE(wait_for_end(worker, *queue_, record));
 
     const std::vector<std::string> logs = record.texts("log");
     EXPECT_EQ(std::vector<std::string>(logs.end() - 2, logs.end()),

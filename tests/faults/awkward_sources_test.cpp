@@ -244,10 +244,7 @@ TEST_F(AwkwardSources, SourceVanishesMidRun) {
     PipeSource pipe(src_ / "first.txt");
 
     auto queue = std::make_shared<EventQueue>();
-    // One file after another, so no other file is copied while the first one holds the run.
-    RunOptions one_at_a_time = parse_run_options("mirror", "mtime");
-    one_at_a_time.max_jobs = 1;
-    BackupWorker worker(utf8_from_path(src_), utf8_from_path(dst_), one_at_a_time, queue);
+    BackupWorker worker(utf8_from_path(src_), utf8_from_path(dst_), one_file_at_a_time(), queue);
     std::thread running([&] { worker.run(); });
     pipe.wait_until_opened();
     fs::remove_all(src_);

@@ -115,6 +115,12 @@ RunResult run_backup_now(const fs::path& src, const fs::path& dst, const std::st
     return drain_run(*queue);
 }
 
+RunOptions one_file_at_a_time() {
+    RunOptions options = parse_run_options("mirror", "mtime");
+    options.max_jobs = 1;
+    return options;
+}
+
 void expect_counters_add_up(const RunResult& run) {
     const std::optional<BackupStats> stats = run.stats();
     ASSERT_TRUE(stats.has_value()) << "the run sent no stats";

@@ -35,6 +35,10 @@ RunResult drain_run(EventQueue& queue);
 RunResult run_backup_now(const std::filesystem::path& src, const std::filesystem::path& dst,
                          const std::string& mode = "mirror", const std::string& compare = "mtime");
 
+// A mirror run by times and sizes, one file after another: a run held on one file then moves
+// nothing else meanwhile.
+RunOptions one_file_at_a_time();
+
 // Invariant "counters that add up" on a completed run: new + update + skip + failed copies = total,
 // the last progress shows new + update + skip, and errors = failed copies + failed archivings.
 void expect_counters_add_up(const RunResult& run);

@@ -37,10 +37,7 @@ TEST_F(RunLockTest, SecondWorkerOnTheSameRootIsRefusedWhileTheFirstRuns) {
     make_tree(src_, {{"sub/a.txt", "a"}, {"sub/b.txt", "b"}});
     PipeSource pipe(src_ / "held.txt");  // at the top, so it is copied first and holds the run there
     auto queue = std::make_shared<EventQueue>();
-    // One file after another, so nothing else of the first run moves in the mirror while it is held.
-    RunOptions one_at_a_time = parse_run_options("mirror", "mtime");
-    one_at_a_time.max_jobs = 1;
-    BackupWorker first(utf8_from_path(src_), utf8_from_path(dst_), one_at_a_time, queue);
+    BackupWorker first(utf8_from_path(src_), utf8_from_path(dst_), one_file_at_a_time(), queue);
     std::thread running([&] { first.run(); });
     pipe.wait_until_opened();
 
